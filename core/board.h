@@ -1,0 +1,43 @@
+// The built-in puzzle: a 6 x 6 board cut into six figures, and the arrays
+// that hold the board while it is shown and searched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class DisplayOps;
+
+// A cell position: X is the column, Y the row, both 0-based.
+struct TPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Cell states, indexed [column][row]: 0 to 5 is the cell's figure, StarMark a star.
+using TGridDef = std::vector<std::vector<int32_t>>;
+// For each figure, its cells in row-by-row scan order.
+using TFigLocs = std::vector<std::vector<TPoint>>;
+
+// A layout table: 36 values, row by row, each the figure index plus 1.
+using TFigureLayout = std::array<int32_t, 36>;
+
+inline constexpr int32_t StarMark = 7;
+
+// clang-format off
+inline constexpr TFigureLayout FigureLayout = {
+    1, 1, 1, 1, 1, 2,
+    1, 1, 1, 2, 2, 2,
+    1, 2, 2, 2, 2, 3,
+    1, 4, 5, 5, 5, 3,
+    4, 4, 5, 6, 5, 3,
+    4, 4, 6, 6, 3, 3,
+};
+// clang-format on
+
+// Rebuilds the board from a layout: applies the drawing font, writes every
+// cell's figure into its text and into gridDef, and collects figLocs.
+// Every star and every "?" mark is gone afterwards.
+void BuildBoard(DisplayOps& window, TGridDef& gridDef, TFigLocs& figLocs,
+                const TFigureLayout& layout = FigureLayout);

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Parcelot, builds it, and then either starts
+# the program (run) or runs every test (test). Safe to run again: packages
+# already there are not fetched, and the build is incremental.
+set -euo pipefail
+
+usage() { echo "usage: $0 run|test" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+mode=$1
+case "$mode" in run|test) ;; *) usage ;; esac
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+say() { printf 'parcelot: %s\n' "$*"; }
+fail() { printf 'parcelot: FAILED: %s\n' "$*" >&2; exit 1; }
+
+packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev libgl-dev
+    libgtest-dev libbenchmark-dev
+    fonts-dejavu-core fonts-liberation
+)
+if [ "$mode" = test ]; then
+    packages+=(xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    say "installing ${missing[*]}"
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || fail "not root and no sudo: install ${missing[*]} by hand"
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q || fail "apt-get update (is the network or the package mirror reachable?)"
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        fail "apt-get install ${missing[*]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() { # build DIR [cmake options...]
+    local dir=$1
+    shift
+    say "configuring $dir"
+    cmake -S . -B "$dir" "$@" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log" >&2; fail "cmake configure of $dir (log above)"; }
+    say "building $dir"
+    cmake --build "$dir" -j "$jobs" || fail "build of $dir"
+}
+
+if [ "$mode" = run ]; then
+    build build
+    say "starting build/parcelot"
+    exec ./build/parcelot
+fi
+
+build build -DPARCELOT_WERROR=ON
+say "running the tests"
+ctest --test-dir build --output-on-failure -j "$jobs" || fail "tests (see the output above)"
+say "all tests passed"

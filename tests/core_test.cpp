@@ -1,0 +1,472 @@
+#include "board.h"
+#include "recording_display.h"
+#include "search.h"
+#include "summary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cells = std::vector<TPoint>;
+
+const Cells kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}};
+
+// A board built from a layout, and one search over it at a time.
+struct Fixture {
+    RecordingDisplay display;
+    TGridDef grid;
+    TFigLocs figLocs;
+
+    explicit Fixture(const TFigureLayout& layout = FigureLayout) { Build(layout); }
+
+    void Build(const TFigureLayout& layout = FigureLayout)
+    {
+        BuildBoard(display, grid, figLocs, layout);
+        display.ClearRecord();
+    }
+
+    struct Result {
+        bool solved;
+        bool stopped;
+        int32_t cells;
+        int32_t trials;
+    };
+
+    Result Solve(bool forward, const std::string& separator = ".")
+    {
+        SearchRun run(display, grid, figLocs);
+        run.SearchForward = forward;
+        run.DecimalSeparator = separator;
+        run.Frequency = QueryPerformanceFrequency();
+        run.StartCount = QueryPerformanceCounter();
+        stopRequest = &run.StopRequested;
+        const bool solved = run.SolveFigure(0, grid);
+        stopRequest = nullptr;
+        return {solved, run.Stopped, run.CellsTested, run.PlacementTrials};
+    }
+
+    Cells Stars() const
+    {
+        Cells stars;
+        for (int r = 0; r <= 5; ++r)
+            for (int c = 0; c <= 5; ++c)
+                if (grid[c][r] == StarMark)
+                    stars.push_back({c, r});
+        std::sort(stars.begin(), stars.end(),
+                  [](TPoint a, TPoint b) { return a.Y < b.Y; });
+        return stars;
+    }
+
+    // Step lines: the log without its summary line.
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps = display.log;
+        if (!steps.empty() && steps.back().starts_with("Solved after"))
+            steps.pop_back();
+        return steps;
+    }
+
+    bool* stopRequest = nullptr;
+};
+
+int FigureOf(const TFigureLayout& layout, int c, int r)
+{
+    return layout[static_cast<size_t>(r * 6 + c)] - 1;
+}
+
+void ExpectRebuilt(const Fixture& f, const TFigureLayout& layout = FigureLayout)
+{
+    ASSERT_EQ(f.grid.size(), 6u);
+    for (int c = 0; c <= 5; ++c) {
+        ASSERT_EQ(f.grid[c].size(), 6u);
+        for (int r = 0; r <= 5; ++r) {
+            EXPECT_EQ(f.grid[c][r], FigureOf(layout, c, r)) << c << "," << r;
+            EXPECT_EQ(f.display.text[c][r], std::to_string(FigureOf(layout, c, r))) << c << "," << r;
+        }
+    }
+}
+
+std::string T(int n) { return "Trying stars for figure " + std::to_string(n); }
+std::string C(int c, int r)
+{
+    return "  Cell at col " + std::to_string(c) + ", row " + std::to_string(r);
+}
+const std::string V = "  is valid";
+const std::string R = "  is incorrect & retracted";
+
+} // namespace
+
+TEST(Board, RebuildWritesEveryCellAndCollectsFiguresInScanOrder)
+{
+    Fixture f;
+    ExpectRebuilt(f);
+
+    const std::vector<Cells> expected = {
+        {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {0, 3}},
+        {{5, 0}, {3, 1}, {4, 1}, {5, 1}, {1, 2}, {2, 2}, {3, 2}, {4, 2}},
+        {{5, 2}, {5, 3}, {5, 4}, {4, 5}, {5, 5}},
+        {{1, 3}, {0, 4}, {1, 4}, {0, 5}, {1, 5}},
+        {{2, 3}, {3, 3}, {4, 3}, {2, 4}, {4, 4}},
+        {{3, 4}, {2, 5}, {3, 5}},
+    };
+    EXPECT_EQ(f.figLocs, expected);
+}
+
+TEST(Board, RebuildAppliesTheFontFirstAndWritesEveryTextOnce)
+{
+    Fixture f;
+    f.display.ops.clear();
+    BuildBoard(f.display, f.grid, f.figLocs);
+    ASSERT_EQ(f.display.ops.size(), 37u);
+    EXPECT_EQ(f.display.ops.front(), "font");
+    EXPECT_EQ(f.display.ops[1], "set 0 0 0");
+    EXPECT_EQ(f.display.ops.back(), "set 5 5 2");
+}
+
+TEST(Board, RebuildingTwiceOrAfterASolvedRunGivesTheEmptyBoard)
+{
+    Fixture f;
+    f.Build();
+    ExpectRebuilt(f);
+
+    ASSERT_TRUE(f.Solve(true).solved);
+    ASSERT_EQ(f.Stars().size(), 6u);
+    f.Build();
+    ExpectRebuilt(f);
+    EXPECT_TRUE(f.Stars().empty());
+}
+
+TEST(Board, RebuildRestoresAnyShapeOfArrays)
+{
+    Fixture f;
+    f.grid.assign(2, std::vector<int32_t>(9, StarMark));
+    f.figLocs.assign(8, Cells(40));
+    f.Build();
+    ExpectRebuilt(f);
+    ASSERT_EQ(f.figLocs.size(), 6u);
+    const std::vector<size_t> sizes = {10, 8, 5, 5, 5, 3};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(f.figLocs[i].size(), sizes[i]);
+}
+
+struct PlacementCase {
+    const char* name;
+    Cells stars;
+    TPoint candidate;
+    bool valid;
+};
+
+class Placement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, FollowsRowColumnAndDiagonalRules)
+{
+    const PlacementCase& p = GetParam();
+    Fixture f;
+    for (TPoint s : p.stars)
+        f.grid[s.X][s.Y] = StarMark;
+    SearchRun run(f.display, f.grid, f.figLocs);
+    EXPECT_EQ(run.IsValidPlacement(p.candidate), p.valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Placement,
+    testing::Values(
+        PlacementCase{"EmptyBoard", {}, {3, 3}, true},
+        PlacementCase{"SameRowFarAway", {{0, 2}}, {5, 2}, false},
+        PlacementCase{"SameColumnFarAway", {{2, 0}}, {2, 5}, false},
+        PlacementCase{"OrthogonalLeft", {{1, 2}}, {2, 2}, false},
+        PlacementCase{"OrthogonalBelow", {{2, 3}}, {2, 2}, false},
+        PlacementCase{"DiagonalUpLeft", {{1, 1}}, {2, 2}, false},
+        PlacementCase{"DiagonalDownLeft", {{1, 3}}, {2, 2}, false},
+        PlacementCase{"DiagonalUpRight", {{3, 1}}, {2, 2}, false},
+        PlacementCase{"DiagonalDownRight", {{3, 3}}, {2, 2}, false},
+        PlacementCase{"KnightMoveAway", {{3, 4}}, {2, 2}, true},
+        PlacementCase{"TwoAwayDiagonally", {{4, 4}}, {2, 2}, true},
+        PlacementCase{"CornerTopLeft", {{1, 1}}, {0, 0}, false},
+        PlacementCase{"CornerTopRight", {{4, 1}}, {5, 0}, false},
+        PlacementCase{"CornerBottomLeft", {{1, 4}}, {0, 5}, false},
+        PlacementCase{"CornerBottomRight", {{4, 4}}, {5, 5}, false},
+        PlacementCase{"LeftEdgeFree", {{2, 1}, {3, 5}}, {0, 3}, true},
+        PlacementCase{"RightEdgeFree", {{3, 1}, {2, 5}}, {5, 3}, true},
+        PlacementCase{"OwnCellIsNoConflict", {{2, 2}}, {2, 2}, true},
+        PlacementCase{"SolutionStarsAreCompatible",
+                      {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}},
+                      {2, 5},
+                      true}),
+    [](const testing::TestParamInfo<PlacementCase>& i) { return i.param.name; });
+
+TEST(Placement, AnyStateAboveFiveCountsAsAStar)
+{
+    Fixture f;
+    f.grid[0][2] = 6;
+    SearchRun run(f.display, f.grid, f.figLocs);
+    EXPECT_FALSE(run.IsValidPlacement({4, 2}));
+    f.grid[0][2] = 5;
+    EXPECT_TRUE(run.IsValidPlacement({4, 2}));
+}
+
+struct RunCase {
+    bool forward;
+    int32_t cells;
+    int32_t trials;
+    size_t stepLines;
+    int pauses;
+};
+
+class FullRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(FullRun, CountsAndStarsWithAndWithoutAnimation)
+{
+    const RunCase& p = GetParam();
+    for (const bool animating : {true, false}) {
+        SCOPED_TRACE(animating ? "animated" : "not animated");
+        Fixture f;
+        f.display.animating = animating;
+        const auto res = f.Solve(p.forward);
+        EXPECT_TRUE(res.solved);
+        EXPECT_FALSE(res.stopped);
+        EXPECT_EQ(res.cells, p.cells);
+        EXPECT_EQ(res.trials, p.trials);
+        EXPECT_EQ(f.Stars(), kSolution);
+        EXPECT_EQ(f.Steps().size(), animating ? p.stepLines : 0u);
+        EXPECT_EQ(f.display.pauses, animating ? p.pauses : 0);
+        ASSERT_FALSE(f.display.log.empty());
+        const std::string summary = "Solved after " + std::to_string(p.cells) +
+                                    " cells tested and " + std::to_string(p.trials) +
+                                    " placement trials in ";
+        EXPECT_TRUE(f.display.log.back().starts_with(summary)) << f.display.log.back();
+        EXPECT_TRUE(f.display.log.back().ends_with(" seconds"));
+        // The report always ends the same way, and a run counts from 0 each time.
+        const std::vector<std::string> tail(f.display.ops.end() - 4, f.display.ops.end());
+        EXPECT_EQ(tail[0], "invalidate");
+        EXPECT_EQ(tail[1], "top");
+        EXPECT_EQ(tail[3], "message We have a solution!");
+        f.Build();
+        EXPECT_EQ(f.Solve(p.forward).cells, p.cells);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, FullRun,
+                         testing::Values(RunCase{true, 12, 6, 30, 24},
+                                         RunCase{false, 2112, 445, 5108, 4663}),
+                         [](const testing::TestParamInfo<RunCase>& i) {
+                             return i.param.forward ? "Forward" : "Reverse";
+                         });
+
+TEST(FullRun, ForwardAnimatedLogsEveryStepInOrder)
+{
+    Fixture f;
+    ASSERT_TRUE(f.Solve(true).solved);
+    const std::vector<std::string> expected = {
+        T(0),    C(0, 0), V,       T(1),    C(5, 0), R, C(3, 1), V, T(2),    C(5, 2),
+        V,       T(3),    C(1, 3), V,       T(4),    C(2, 3), R, C(3, 3), R, C(4, 3),
+        R,       C(2, 4), R,       C(4, 4), V,       T(5),    C(3, 4), R, C(2, 5), V};
+    EXPECT_EQ(f.Steps(), expected);
+}
+
+TEST(FullRun, ForwardAnimatedMarksPlacesAndRetractsCells)
+{
+    Fixture f;
+    ASSERT_TRUE(f.Solve(true).solved);
+    // The first candidate: marked, found valid, starred with its mark kept.
+    const std::vector<std::string> head(f.display.ops.begin(), f.display.ops.begin() + 10);
+    const std::vector<std::string> expected = {
+        "log " + T(0), "log " + C(0, 0), "set 0 0 0?", "repaint", "pause",
+        "log " + V,    "set 0 0 0?",     "repaint",    "pause",   "log " + T(1)};
+    EXPECT_EQ(head, expected);
+    // (5, 0) is rejected and its mark goes again.
+    const auto it = std::find(f.display.ops.begin(), f.display.ops.end(), "set 5 0 1?");
+    ASSERT_NE(it, f.display.ops.end());
+    const std::vector<std::string> reject(it, it + 6);
+    const std::vector<std::string> expectedReject = {"set 5 0 1?", "repaint", "pause",
+                                                     "set 5 0 1",  "repaint", "pause"};
+    EXPECT_EQ(reject, expectedReject);
+    // Only the stars keep their "?".
+    for (int c = 0; c <= 5; ++c)
+        for (int r = 0; r <= 5; ++r)
+            EXPECT_EQ(f.display.text[c][r].size(), f.grid[c][r] == StarMark ? 2u : 1u);
+}
+
+TEST(FullRun, WithoutAnimationOnlyTheReportIsShown)
+{
+    Fixture f;
+    f.display.animating = false;
+    ASSERT_TRUE(f.Solve(false).solved);
+    ASSERT_EQ(f.display.ops.size(), 4u);
+    EXPECT_EQ(f.display.ops[0], "invalidate");
+    EXPECT_EQ(f.display.ops[1], "top");
+    EXPECT_TRUE(f.display.ops[2].starts_with("append Solved after 2112 cells"));
+    EXPECT_EQ(f.display.ops[3], "message We have a solution!");
+    for (int c = 0; c <= 5; ++c)
+        for (int r = 0; r <= 5; ++r)
+            EXPECT_EQ(f.display.text[c][r], std::to_string(FigureOf(FigureLayout, c, r)));
+    // Well under a second here, so four decimals.
+    const std::string& line = f.display.log.back();
+    const auto in = line.rfind(" in ");
+    const auto point = line.find('.', in);
+    ASSERT_NE(point, std::string::npos) << line;
+    EXPECT_EQ(line.size() - point, std::string(".0000 seconds").size()) << line;
+}
+
+TEST(FullRun, LayoutWithoutSolutionFailsAndLeavesEveryCellToItsFigure)
+{
+    // Figures 4 and 5 are single cells that touch diagonally.
+    // clang-format off
+    const TFigureLayout layout = {
+        6, 1, 1, 2, 2, 2,
+        1, 5, 1, 2, 2, 2,
+        1, 1, 1, 3, 3, 3,
+        4, 4, 4, 3, 3, 3,
+        4, 4, 4, 3, 3, 3,
+        4, 4, 4, 3, 3, 3,
+    };
+    // clang-format on
+    for (const bool forward : {true, false}) {
+        for (const bool animating : {true, false}) {
+            Fixture f(layout);
+            f.display.animating = animating;
+            const auto res = f.Solve(forward);
+            EXPECT_FALSE(res.solved);
+            EXPECT_FALSE(res.stopped);
+            EXPECT_GT(res.cells, 0);
+            ExpectRebuilt(f, layout);
+            EXPECT_EQ(std::count(f.display.ops.begin(), f.display.ops.end(),
+                                 "message We have a solution!"),
+                      0);
+        }
+    }
+}
+
+// A pause at which the user acts, for forward and reverse runs.
+struct InterruptCase {
+    bool forward;
+    int pause;
+};
+
+std::vector<InterruptCase> InterruptCases()
+{
+    std::vector<InterruptCase> cases;
+    for (int pause : {1, 2, 3, 7, 24})
+        cases.push_back({true, pause});
+    for (int pause : {1, 2, 3, 500, 2501, 4662, 4663})
+        cases.push_back({false, pause});
+    return cases;
+}
+
+std::string InterruptName(const testing::TestParamInfo<InterruptCase>& info)
+{
+    return std::string(info.param.forward ? "Forward" : "Reverse") + "AtPause" +
+           std::to_string(info.param.pause);
+}
+
+class AnimationOff : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(AnimationOff, PartWayLeavesNoMarkButOnStars)
+{
+    Fixture f;
+    f.display.onPause = [&](int pause) {
+        if (pause == GetParam().pause)
+            f.display.animating = false;
+    };
+    const auto res = f.Solve(GetParam().forward);
+    EXPECT_TRUE(res.solved);
+    EXPECT_EQ(f.display.pauses, GetParam().pause);
+    EXPECT_EQ(f.Stars(), kSolution);
+    for (int c = 0; c <= 5; ++c) {
+        for (int r = 0; r <= 5; ++r) {
+            const std::string& t = f.display.text[c][r];
+            const std::string digit = std::to_string(FigureOf(FigureLayout, c, r));
+            if (f.grid[c][r] == StarMark)
+                EXPECT_TRUE(t == digit || t == digit + "?") << c << "," << r << " " << t;
+            else
+                EXPECT_EQ(t, digit) << c << "," << r;
+        }
+    }
+    // Nothing is logged after the pause where animation went off.
+    const auto lastPause = std::find(f.display.ops.rbegin(), f.display.ops.rend(), "pause");
+    for (auto it = f.display.ops.rbegin(); it != lastPause; ++it)
+        EXPECT_FALSE(it->starts_with("log ")) << *it;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, AnimationOff, testing::ValuesIn(InterruptCases()), InterruptName);
+
+class StopRequest : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(StopRequest, EndsTheRunWithNoFurtherDisplayCall)
+{
+    Fixture f;
+    size_t opsAtStop = 0;
+    f.display.onPause = [&](int pause) {
+        if (pause == GetParam().pause) {
+            *f.stopRequest = true;
+            opsAtStop = f.display.ops.size();
+        }
+    };
+    const auto res = f.Solve(GetParam().forward);
+    EXPECT_FALSE(res.solved);
+    EXPECT_TRUE(res.stopped);
+    EXPECT_EQ(f.display.pauses, GetParam().pause);
+    EXPECT_EQ(f.display.ops.size(), opsAtStop);
+    EXPECT_EQ(f.display.ops.back(), "pause");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, StopRequest, testing::ValuesIn(InterruptCases()), InterruptName);
+
+struct SummaryCase {
+    double seconds;
+    const char* separator;
+    const char* expected;
+};
+
+class Summary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(Summary, PrecisionFollowsTheElapsedTimeAndSeparatorTheLocale)
+{
+    const SummaryCase& p = GetParam();
+    EXPECT_EQ(FormatSummary(12, 6, p.seconds, p.separator).View(), p.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Summary,
+    testing::Values(
+        SummaryCase{12.04, ".", "Solved after 12 cells tested and 6 placement trials in 12.0 seconds"},
+        SummaryCase{1.05, ".", "Solved after 12 cells tested and 6 placement trials in 1.1 seconds"},
+        SummaryCase{1.0, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
+        SummaryCase{0.99996, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
+        SummaryCase{0.000012, ".", "Solved after 12 cells tested and 6 placement trials in 0.0000 seconds"},
+        SummaryCase{0.01234, ",", "Solved after 12 cells tested and 6 placement trials in 0,0123 seconds"},
+        SummaryCase{2345.67, ",", "Solved after 12 cells tested and 6 placement trials in 2345,7 seconds"},
+        SummaryCase{0.5, "\xd9\xab", "Solved after 12 cells tested and 6 placement trials in 0\xd9\xab" "5000 seconds"}));
+
+namespace {
+int64_t fakeNow = 0;
+int64_t FakeCounter() { return fakeNow; }
+} // namespace
+
+TEST(Summary, ElapsedTimeComesFromTheCounterAndItsFrequency)
+{
+    struct Case {
+        int64_t start, stop, frequency;
+        const char* suffix;
+    };
+    for (const Case& c : {Case{100, 1100, 1000, " in 1,0000 seconds"},
+                          Case{0, 1001, 1000, " in 1,0 seconds"},
+                          Case{5, 5, 3, " in 0,0000 seconds"},
+                          Case{-20, 20, 16, " in 2,5 seconds"}}) {
+        Fixture f;
+        f.display.animating = false;
+        SearchRun run(f.display, f.grid, f.figLocs);
+        run.DecimalSeparator = ",";
+        run.ReadCounter = FakeCounter;
+        run.StartCount = c.start;
+        run.Frequency = c.frequency;
+        fakeNow = c.stop;
+        ASSERT_TRUE(run.SolveFigure(0, f.grid));
+        EXPECT_EQ(run.StopCount, c.stop);
+        EXPECT_TRUE(f.display.log.back().ends_with(c.suffix)) << f.display.log.back();
+    }
+}

@@ -1,0 +1,79 @@
+// Drawing of one board cell, and the choice of the board font.
+#include "Fonts.h"
+#include "StringGrid.h"
+#include "U_Parcelot_V3.h"
+
+#include <QCheckBox>
+
+namespace {
+
+constexpr int kOutlineWidth = 3;
+constexpr QColor kOutlineColour{0, 0, 255};
+// Top-left corner of a mark, from the cell's top-left corner.
+constexpr int kMarkDx = 10;
+constexpr int kMarkDy = 2;
+
+const QString kStarMark = QStringLiteral("*");
+const QString kTestMark = QStringLiteral("?");
+const QString kBlankMark = QStringLiteral(" ");
+
+} // namespace
+
+void TForm1::ApplyDrawingFont()
+{
+    // Small digits only when they are shown on a board that does not animate.
+    const bool small = FigNbrBox->isChecked() && !ProgressBox->isChecked();
+    const int height = PointsToPixels(small ? 16 : 30, Grid1);
+    Grid1->setFont(MakeFont(QStringLiteral("Arial Black"), height, Grid1, QFont::Black));
+    Grid1->DrawingCanvas().Font = Grid1->font();
+    Grid1->DrawingCanvas().FontColor = Grid1->palette().color(QPalette::WindowText);
+}
+
+void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
+{
+    Canvas& canvas = Grid1->DrawingCanvas();
+    // Right and bottom are exclusive.
+    const int left = rect.left();
+    const int top = rect.top();
+    const int right = rect.left() + rect.width();
+    const int bottom = rect.top() + rect.height();
+
+    canvas.FillRect(rect);
+    canvas.Pen = QPen(kOutlineColour, kOutlineWidth, Qt::SolidLine, Qt::RoundCap);
+
+    // An outline between two cells is drawn by the cell right of it or below
+    // it; figures are told apart by the first character of the cell texts.
+    const QString text = Grid1->Cell(c, r);
+    const QChar figure = text.isEmpty() ? QChar() : text.front();
+    const auto figureOf = [this](int col, int row) {
+        const QString t = Grid1->Cell(col, row);
+        return t.isEmpty() ? QChar() : t.front();
+    };
+    if (c == 0 || figure != figureOf(c - 1, r)) {
+        canvas.MoveTo(left, top);
+        canvas.LineTo(left, bottom);
+    }
+    if (r == 0 || figure != figureOf(c, r - 1)) {
+        canvas.MoveTo(left, top);
+        canvas.LineTo(right, top);
+    }
+    if (c == StringGrid::ColCount - 1) {
+        canvas.MoveTo(right, top);
+        canvas.LineTo(right, bottom);
+    }
+    if (r == StringGrid::RowCount - 1) {
+        canvas.MoveTo(left, bottom);
+        canvas.LineTo(right, bottom);
+    }
+
+    const QString* mark = &kBlankMark;
+    const bool onBoard = c < static_cast<int>(GridDef.size()) &&
+                         r < static_cast<int>(GridDef[c].size());
+    if (onBoard && GridDef[c][r] == StarMark)
+        mark = &kStarMark;
+    else if (text.size() >= 2)
+        mark = &kTestMark;
+    else if (FigNbrBox->isChecked())
+        mark = &text;
+    canvas.TextOut(left + kMarkDx, top + kMarkDy, *mark);
+}

@@ -1,0 +1,88 @@
+// The solve buttons: a search on a freshly built board, shown step by step.
+#include "Platform.h"
+#include "U_Parcelot_V3.h"
+#include "search.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+namespace {
+
+// The user's decimal separator, from the locale named by the environment.
+std::string UserDecimalSeparator()
+{
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+} // namespace
+
+void TForm1::SolveFwdBtnClick(QObject* sender)
+{
+    // Pressed while a search waits in a pause: end that one, and start this
+    // one once it has unwound, never inside it.
+    if (Searching()) {
+        pendingSolve_ = sender;
+        RequestStop();
+        return;
+    }
+    QObject* next = sender;
+    while (next && !closeRequested_) {
+        pendingSolve_ = nullptr;
+        RunSearch(next);
+        next = pendingSolve_;
+    }
+    pendingSolve_ = nullptr;
+    if (closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void TForm1::RunSearch(QObject* sender)
+{
+    FigNbrBox->hide();
+    Memo1->clear();
+    InitBoard();
+
+    SearchRun run(*this, GridDef, FigLocs);
+    run.SearchForward = (sender == SolveFwdBtn);
+    run.CellsTested = 0;
+    run.PlacementTrials = 0;
+    run.DecimalSeparator = UserDecimalSeparator();
+    run.StartCount = QueryPerformanceCounter();
+    run.Frequency = QueryPerformanceFrequency();
+
+    run_ = &run;
+    const bool solved = run.SolveFigure(0, GridDef);
+    run_ = nullptr;
+    if (!solved && !run.Stopped)
+        Message("No solution found");
+
+    FigNbrBox->show();
+}
+
+void TForm1::RequestStop()
+{
+    if (run_)
+        run_->StopRequested = true;
+}
+
+void TForm1::AnimationPause()
+{
+    Platform::ProcessMessages();
+    // A search asked to stop while the events were handled ends without
+    // waiting out the pause.
+    if (run_ && run_->StopRequested)
+        return;
+    if (Animating())
+        Platform::Sleep(1000 - delaybar->value());
+}
+
+void TForm1::Message(std::string_view text)
+{
+    Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}

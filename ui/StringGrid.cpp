@@ -1,0 +1,117 @@
+#include "StringGrid.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr QColor kGridLineColour{192, 192, 192};
+// How far a 3-pixel outline drawn on a cell's edge reaches past the cell.
+constexpr int kOutlineReach = 2;
+
+bool InRange(int column, int row)
+{
+    return column >= 0 && column < StringGrid::ColCount && row >= 0 &&
+           row < StringGrid::RowCount;
+}
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QString StringGrid::Cell(int column, int row) const
+{
+    return InRange(column, row) ? cells_[column][row] : QString();
+}
+
+void StringGrid::SetCell(int column, int row, const QString& text)
+{
+    if (!InRange(column, row))
+        return;
+    cells_[column][row] = text;
+    Schedule(DamageRect(column, row));
+}
+
+QRect StringGrid::CellRect(int column, int row) const
+{
+    const QRect area = contentsRect();
+    return QRect(area.left() + column * (DefaultColWidth + GridLineWidth),
+                 area.top() + row * (DefaultRowHeight + GridLineWidth), DefaultColWidth,
+                 DefaultRowHeight);
+}
+
+QRect StringGrid::DamageRect(int column, int row) const
+{
+    return CellRect(column, row)
+        .adjusted(-kOutlineReach, -kOutlineReach, kOutlineReach, kOutlineReach);
+}
+
+void StringGrid::Schedule(const QRegion& region)
+{
+    pending_ += region;
+    update(region);
+}
+
+void StringGrid::RepaintNow()
+{
+    if (pending_.isEmpty())
+        return;
+    const QRegion region = pending_;
+    repaint(region);
+}
+
+void StringGrid::Invalidate()
+{
+    Schedule(rect());
+}
+
+QSize StringGrid::sizeHint() const
+{
+    const int fw = frameWidth();
+    return {ColCount * (DefaultColWidth + GridLineWidth) + 2 * fw,
+            RowCount * (DefaultRowHeight + GridLineWidth) + 2 * fw};
+}
+
+void StringGrid::paintEvent(QPaintEvent* event)
+{
+    const QRegion region = event->region();
+    pending_ -= region;
+
+    QPainter painter(this);
+    painter.setClipRegion(region);
+    const QRect area = contentsRect();
+    painter.fillRect(area, palette().color(QPalette::Base));
+
+    // Thin lines after every column and every row first, so that the cells'
+    // thick outlines cover them.
+    for (int c = 0; c < ColCount; ++c) {
+        const int x = CellRect(c, 0).left() + DefaultColWidth;
+        painter.fillRect(QRect(x, area.top(), GridLineWidth, area.height()), kGridLineColour);
+    }
+    for (int r = 0; r < RowCount; ++r) {
+        const int y = CellRect(0, r).top() + DefaultRowHeight;
+        painter.fillRect(QRect(area.left(), y, area.width(), GridLineWidth), kGridLineColour);
+    }
+
+    // Cells in row order, as a full paint draws them, so that a partial paint
+    // lays the neighbours' outlines over each other in the same order.
+    canvas_.painter = &painter;
+    canvas_.Brush = palette().brush(QPalette::Base);
+    if (OnDrawCell) {
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                if (region.intersects(DamageRect(c, r)))
+                    OnDrawCell(c, r, CellRect(c, r));
+    }
+    canvas_.painter = nullptr;
+
+    painter.setClipping(false);
+    drawFrame(&painter);
+}

@@ -1,0 +1,272 @@
+#include "U_Parcelot_V3.h"
+
+#include "Fonts.h"
+#include "ScrollMemoToTop.h"
+#include "StringGrid.h"
+#include "search.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+// Client area: the panel above a 21-pixel footer.
+constexpr QSize kClientSize{666, 493};
+constexpr QPoint kWindowPos{416, 128};
+constexpr int kFooterHeight = 21;
+constexpr QColor kMemoColour{255, 255, 213};
+
+const char* const kIntroduction[] = {
+    "This puzzle comes from a page of",
+    "a calendar of logic puzzles.",
+    "",
+    "The rule, as the page gives it:",
+    "\"Put stars into six cells of the",
+    "grid so that every row, every",
+    "column and every outlined region",
+    "holds exactly one star. No two",
+    "stars may stand in adjacent cells,",
+    "not even diagonally.\"",
+    "",
+    "The program solves it by trial and",
+    "error. Trying the stars from left",
+    "to right and top to bottom within",
+    "the figures makes few errors; the",
+    "reverse search, bottom to top and",
+    "right to left in each figure, takes",
+    "many more steps: a worst case.",
+};
+
+QFrame* MakePanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    return panel;
+}
+
+template <typename T>
+T* Named(T* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    CreateControls();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Parcelot  Versiom 3.0"));
+    setFont(MakeFont(QStringLiteral("MS Sans Serif"), -16));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Panel1 = MakePanel(this, "Panel1");
+
+    Grid1 = Named(new StringGrid(Panel1), "Grid1", {24, 24, 280, 280});
+    Grid1->setFont(MakeFont(QStringLiteral("Arial Black"), 40, nullptr, QFont::Black));
+    Grid1->OnDrawCell = [this](int c, int r, const QRect& rect) {
+        Grid1DrawCell(Grid1, c, r, rect);
+    };
+
+    FigNbrBox = Named(new QCheckBox(QStringLiteral("Show figure numbers"), Panel1), "FigNbrBox",
+                      {28, 336, 249, 17});
+    ProgressBox = Named(new QCheckBox(QStringLiteral("Animate solving progress"), Panel1),
+                        "ProgressBox", {24, 360, 233, 25});
+    ProgressBox->setChecked(true);
+    ResetBtn = Named(new QPushButton(QStringLiteral("Start over"), Panel1), "ResetBtn",
+                     {568, 400, 89, 25});
+    SolveFwdBtn = Named(new QPushButton(QStringLiteral("Solve it (Forward trial guesses)"), Panel1),
+                        "SolveFwdBtn", {328, 384, 233, 25});
+
+    Memo1 = Named(new QPlainTextEdit(Panel1), "Memo1", {328, 32, 305, 345});
+    QPalette memoPal = Memo1->palette();
+    memoPal.setColor(QPalette::Base, kMemoColour);
+    Memo1->setPalette(memoPal);
+    Memo1->setFont(MakeFont(QStringLiteral("Comc sans"), -16));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QStringList intro;
+    for (const char* line : kIntroduction)
+        intro << QString::fromUtf8(line);
+    Memo1->setPlainText(intro.join(u'\n'));
+
+    SolveRevBtn = Named(new QPushButton(QStringLiteral("Solve it (Reverse trial guesses) "), Panel1),
+                        "SolveRevBtn", {328, 424, 233, 25});
+
+    Panel2 = MakePanel(Panel1, "Panel2");
+    Panel2->setGeometry(24, 384, 281, 81);
+    Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
+                   "Label1", {21, 10, 236, 16});
+    Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // The label sizes itself to its caption, as wide as the font needs.
+    Label1->adjustSize();
+    delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
+    delaybar->setRange(0, 1000);
+    delaybar->setValue(500);
+    delaybar->setSingleStep(100);
+    delaybar->setPageStep(50);
+    delaybar->setTickInterval(100);
+    delaybar->setTickPosition(QSlider::TicksBelow);
+
+    StaticText1 = new QLabel(QStringLiteral("Parcelot 3.0, a star puzzle solved by trial and error"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setAlignment(Qt::AlignCenter);
+    QFont footerFont = MakeFont(QStringLiteral("Arial"), -15);
+    footerFont.setUnderline(true);
+    StaticText1->setFont(footerFont);
+    QPalette footerPal = StaticText1->palette();
+    footerPal.setColor(QPalette::WindowText, Qt::blue);
+    StaticText1->setPalette(footerPal);
+    StaticText1->setCursor(Qt::PointingHandCursor);
+    StaticText1->setFixedHeight(kFooterHeight);
+
+    // The panel fills what the footer leaves; the controls keep their places.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1, 1);
+    layout->addWidget(StaticText1);
+
+    setTabOrder(Grid1, FigNbrBox);
+    setTabOrder(FigNbrBox, ProgressBox);
+    setTabOrder(ProgressBox, ResetBtn);
+    setTabOrder(ResetBtn, SolveFwdBtn);
+    setTabOrder(SolveFwdBtn, Memo1);
+    setTabOrder(Memo1, SolveRevBtn);
+    setTabOrder(SolveRevBtn, delaybar);
+
+    connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(ResetBtn); });
+    connect(SolveFwdBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveFwdBtn); });
+    connect(SolveRevBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveRevBtn); });
+    connect(FigNbrBox, &QCheckBox::clicked, this, [this] { FigNbrBoxClick(FigNbrBox); });
+    connect(ProgressBox, &QCheckBox::clicked, this, [this] { ProgressBoxClick(ProgressBox); });
+
+    // Nothing smaller than the controls' fixed places would show them whole.
+    setMinimumSize(kClientSize);
+    resize(kClientSize);
+    move(kWindowPos);
+    Grid1->setFocus();
+}
+
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !activated_)
+        FormActivate(this);
+    return QWidget::event(event);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    // A desktop may never activate the window (no window manager, focus
+    // stealing prevention): the first show builds the board too, before the
+    // first paint.
+    if (!activated_)
+        FormActivate(this);
+    QWidget::showEvent(event);
+}
+
+void TForm1::FormActivate(QObject* /*sender*/)
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    InitBoard();
+}
+
+void TForm1::InitBoard()
+{
+    BuildBoard(*this, GridDef, FigLocs);
+}
+
+void TForm1::ResetBtnClick(QObject* /*sender*/)
+{
+    RequestStop();
+    Memo1->clear();
+    InitBoard();
+}
+
+void TForm1::FigNbrBoxClick(QObject* /*sender*/)
+{
+    InitBoard();
+}
+
+void TForm1::ProgressBoxClick(QObject* /*sender*/)
+{
+    Panel2->setVisible(ProgressBox->isChecked());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // The search runs inside this window's handlers: let it unwind first,
+    // then close.
+    if (Searching()) {
+        closeRequested_ = true;
+        RequestStop();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool TForm1::Animating() const
+{
+    return ProgressBox->isChecked();
+}
+
+void TForm1::ShowProgress(std::string_view text)
+{
+    if (Animating())
+        Append(text);
+}
+
+void TForm1::Append(std::string_view text)
+{
+    Memo1->appendPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Memo1->moveCursor(QTextCursor::End);
+}
+
+std::string TForm1::GetCellText(int column, int row) const
+{
+    return Grid1->Cell(column, row).toStdString();
+}
+
+void TForm1::SetCellText(int column, int row, std::string_view text)
+{
+    Grid1->SetCell(column, row,
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::RepaintNow()
+{
+    Grid1->RepaintNow();
+}
+
+void TForm1::Invalidate()
+{
+    Grid1->Invalidate();
+}
+
+void TForm1::CaretToTop()
+{
+    ScrollMemoToTop(Memo1);
+}

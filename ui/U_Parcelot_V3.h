@@ -1,0 +1,84 @@
+// The program's one window: the board, its options, the solve buttons, the
+// speed slider and the step log.
+#pragma once
+
+#include "board.h"
+#include "display.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class StringGrid;
+struct SearchRun;
+
+class TForm1 : public QWidget, public DisplayOps {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QFrame* Panel1;
+    StringGrid* Grid1;
+    QCheckBox* FigNbrBox;
+    QCheckBox* ProgressBox;
+    QPushButton* ResetBtn;
+    QPushButton* SolveFwdBtn;
+    QPlainTextEdit* Memo1;
+    QLabel* StaticText1;
+    QPushButton* SolveRevBtn;
+    QFrame* Panel2;
+    QLabel* Label1;
+    QSlider* delaybar;
+
+    TGridDef GridDef;
+    TFigLocs FigLocs;
+
+    void FormActivate(QObject* sender);
+    void Grid1DrawCell(QObject* sender, int column, int row, const QRect& rect);
+    void ResetBtnClick(QObject* sender);
+    void SolveFwdBtnClick(QObject* sender);
+    void FigNbrBoxClick(QObject* sender);
+    void ProgressBoxClick(QObject* sender);
+
+    void InitBoard();
+
+    // Whether a search is running (it may be waiting in a pause).
+    bool Searching() const { return run_ != nullptr; }
+
+    // Display operations for the puzzle core.
+    void ApplyDrawingFont() override;
+    bool Animating() const override;
+    void ShowProgress(std::string_view text) override;
+    void Append(std::string_view text) override;
+    std::string GetCellText(int column, int row) const override;
+    void SetCellText(int column, int row, std::string_view text) override;
+    void RepaintNow() override;
+    void Invalidate() override;
+    void AnimationPause() override;
+    void CaretToTop() override;
+    void Message(std::string_view text) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    // One search from a freshly rebuilt board; sender picks the order.
+    void RunSearch(QObject* sender);
+    void RequestStop();
+
+    bool activated_ = false;
+    // The search in progress, while one runs.
+    SearchRun* run_ = nullptr;
+    // A solve button pressed during a search: run it once that one has ended.
+    QObject* pendingSolve_ = nullptr;
+    bool closeRequested_ = false;
+};
