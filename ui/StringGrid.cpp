@@ -91,13 +91,15 @@ void StringGrid::paintEvent(QPaintEvent* event)
 
     // Thin lines after every column and every row first, so that the cells'
     // thick outlines cover them.
+    const int width = ColCount * (DefaultColWidth + GridLineWidth);
+    const int height = RowCount * (DefaultRowHeight + GridLineWidth);
     for (int c = 0; c < ColCount; ++c) {
         const int x = CellRect(c, 0).left() + DefaultColWidth;
-        painter.fillRect(QRect(x, area.top(), GridLineWidth, area.height()), kGridLineColour);
+        painter.fillRect(QRect(x, area.top(), GridLineWidth, height), kGridLineColour);
     }
     for (int r = 0; r < RowCount; ++r) {
         const int y = CellRect(0, r).top() + DefaultRowHeight;
-        painter.fillRect(QRect(area.left(), y, area.width(), GridLineWidth), kGridLineColour);
+        painter.fillRect(QRect(area.left(), y, width, GridLineWidth), kGridLineColour);
     }
 
     // Cells in row order, as a full paint draws them, so that a partial paint

@@ -1,0 +1,67 @@
+// A shown main window on the offscreen platform, and what a test reads off
+// its board: pixels of what was really painted, at places computed from the
+// grid's own geometry.
+#pragma once
+
+#include "StringGrid.h"
+#include "U_Parcelot_V3.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+inline const QColor kBlue{0, 0, 255};
+inline const QColor kSilver{192, 192, 192};
+
+struct WindowFixture {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+
+    WindowFixture()
+    {
+        form->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(form.get());
+    }
+
+    StringGrid* grid() const { return form->Grid1; }
+
+    // The grid as it stands in the window's backing store: partial repaints
+    // included, nothing painted afresh for the picture.
+    QImage Board() const
+    {
+        QApplication::processEvents();
+        const QPoint origin = grid()->mapTo(form.get(), QPoint(0, 0));
+        QImage shot = form->screen()
+                          ->grabWindow(form->winId(), origin.x(), origin.y(),
+                                       grid()->width(), grid()->height())
+                          .toImage();
+        shot.setDevicePixelRatio(1.0);
+        return shot;
+    }
+
+    // A pixel at (dx, dy) from the top-left corner of cell (c, r).
+    static QColor At(const QImage& board, const StringGrid* grid, int c, int r, int dx, int dy)
+    {
+        const QRect cell = grid->CellRect(c, r);
+        return board.pixelColor(cell.left() + dx, cell.top() + dy);
+    }
+
+    // Whether cell (c, r) shows a mark: dark pixels inside, clear of its edges.
+    static bool HasMark(const QImage& board, const StringGrid* grid, int c, int r)
+    {
+        const QRect cell = grid->CellRect(c, r).adjusted(3, 3, -3, -3);
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (board.pixelColor(x, y).lightness() < 100)
+                    return true;
+        return false;
+    }
+
+    // Pixels of the cell's inside that are dark, as a fingerprint of its mark.
+    static QImage MarkOf(const QImage& board, const StringGrid* grid, int c, int r)
+    {
+        return board.copy(grid->CellRect(c, r).adjusted(3, 3, -3, -3));
+    }
+};

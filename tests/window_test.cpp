@@ -1,0 +1,393 @@
+#include "Fonts.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+int FigureAt(int c, int r)
+{
+    return FigureLayout[static_cast<size_t>(r * 6 + c)] - 1;
+}
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controls_data();
+    void controls();
+    void startingState();
+    void tabOrderAndFocus();
+    void outlinesFollowTheFigures();
+    void outlinesOfNamedCells_data();
+    void outlinesOfNamedCells();
+    void markedCellShowsQuestionMarkWithSameOutline();
+    void digitsOnlyWithFigureNumbers();
+    void starOnStarMarkCell();
+    void fontRule_data();
+    void fontRule();
+    void fontWaitsForTheNextRebuild();
+    void boardFontIsHeavy();
+    void startOverEmptiesTheMemo();
+    void figureNumbersClearStars();
+    void animationTogglesSpeedControls();
+    void activationBuildsOnce();
+};
+
+void WindowTest::controls_data()
+{
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("Grid1") << "Panel1" << QRect(24, 24, 280, 280) << "";
+    QTest::newRow("FigNbrBox") << "Panel1" << QRect(28, 336, 249, 17) << "Show figure numbers";
+    QTest::newRow("ProgressBox") << "Panel1" << QRect(24, 360, 233, 25)
+                                 << "Animate solving progress";
+    QTest::newRow("ResetBtn") << "Panel1" << QRect(568, 400, 89, 25) << "Start over";
+    QTest::newRow("SolveFwdBtn") << "Panel1" << QRect(328, 384, 233, 25)
+                                 << "Solve it (Forward trial guesses)";
+    QTest::newRow("Memo1") << "Panel1" << QRect(328, 32, 305, 345) << "";
+    QTest::newRow("SolveRevBtn") << "Panel1" << QRect(328, 424, 233, 25)
+                                 << "Solve it (Reverse trial guesses) ";
+    QTest::newRow("Panel2") << "Panel1" << QRect(24, 384, 281, 81) << "";
+    QTest::newRow("delaybar") << "Panel2" << QRect(16, 36, 249, 45) << "";
+    QTest::newRow("Panel1") << "Form1" << QRect(0, 0, 666, 472) << "";
+    QTest::newRow("StaticText1") << "Form1" << QRect(0, 472, 666, 21) << "";
+}
+
+void WindowTest::controls()
+{
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    WindowFixture f;
+    auto* w = f.form->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parentName);
+    QCOMPARE(w->geometry(), geometry);
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        QCOMPARE(button->text(), caption);
+    // Captions fit their controls.
+    if (auto* button = qobject_cast<QPushButton*>(w))
+        QVERIFY2(button->sizeHint().width() <= w->width() + 8, qPrintable(button->text()));
+}
+
+void WindowTest::startingState()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QCOMPARE(form.windowTitle(), QString("Parcelot  Versiom 3.0"));
+    QCOMPARE(form.objectName(), QString("Form1"));
+    QCOMPARE(form.size(), QSize(666, 493));
+    QVERIFY(!form.FigNbrBox->isChecked());
+    QVERIFY(form.ProgressBox->isChecked());
+    QVERIFY(form.Panel2->isVisible());
+    QCOMPARE(form.Label1->text(), QString("Slow<------- Animate Speed ---------->Fast"));
+    QVERIFY(form.Label1->width() >= form.Label1->sizeHint().width());
+    QCOMPARE(form.delaybar->minimum(), 0);
+    QCOMPARE(form.delaybar->maximum(), 1000);
+    QCOMPARE(form.delaybar->value(), 500);
+    QCOMPARE(form.delaybar->singleStep(), 100);
+    QCOMPARE(form.delaybar->pageStep(), 50);
+    QCOMPARE(form.delaybar->tickInterval(), 100);
+    QCOMPARE(form.Memo1->palette().color(QPalette::Base), QColor(255, 255, 213));
+    QVERIFY(!form.Memo1->isReadOnly());
+    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const QStringList intro = form.Memo1->toPlainText().split(u'\n');
+    QCOMPARE(intro.size(), 18);
+    QCOMPARE(intro.count(QString()), 2);
+    QVERIFY(!form.StaticText1->text().isEmpty());
+    QCOMPARE(form.StaticText1->alignment(), Qt::AlignCenter);
+    QVERIFY(form.StaticText1->font().underline());
+    QCOMPARE(form.StaticText1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    // The board is built and empty.
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(form.GridDef[c][r], FigureAt(c, r));
+            QCOMPARE(form.Grid1->Cell(c, r), QString::number(FigureAt(c, r)));
+        }
+    }
+}
+
+void WindowTest::tabOrderAndFocus()
+{
+    WindowFixture f;
+    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+    QCOMPARE(QApplication::focusWidget(), f.form->Grid1);
+    const QStringList expected = {"Grid1",       "FigNbrBox", "ProgressBox", "ResetBtn",
+                                  "SolveFwdBtn", "Memo1",     "SolveRevBtn", "delaybar"};
+    QStringList order;
+    QWidget* w = f.form->Grid1;
+    for (int i = 0; i < expected.size(); ++i) {
+        order << w->objectName();
+        do
+            w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisible() ||
+               w->objectName().isEmpty());
+    }
+    QCOMPARE(order, expected);
+    QCOMPARE(w, f.form->Grid1); // and round again
+}
+
+void WindowTest::outlinesFollowTheFigures()
+{
+    WindowFixture f;
+    const QImage board = f.Board();
+    const StringGrid* g = f.grid();
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const QRect cell = g->CellRect(c, r);
+            const int midX = cell.left() + cell.width() / 2;
+            const int midY = cell.top() + cell.height() / 2;
+            // The boundary with the cell on the left: a thick blue line three
+            // pixels wide over the grid line, or the thin silver grid line.
+            const QColor left = board.pixelColor(cell.left() - 1, midY);
+            const bool thickLeft = c == 0 || FigureAt(c - 1, r) != FigureAt(c, r);
+            if (thickLeft) {
+                QCOMPARE(board.pixelColor(cell.left(), midY), kBlue);
+                QCOMPARE(board.pixelColor(cell.left() + 1, midY), kBlue);
+            }
+            if (c > 0)
+                QCOMPARE(left, thickLeft ? kBlue : kSilver);
+            const QColor top = board.pixelColor(midX, cell.top() - 1);
+            const bool thickTop = r == 0 || FigureAt(c, r - 1) != FigureAt(c, r);
+            if (thickTop)
+                QCOMPARE(board.pixelColor(midX, cell.top() + 1), kBlue);
+            if (r > 0)
+                QCOMPARE(top, thickTop ? kBlue : kSilver);
+            // Inside, away from the edges: the background, no mark.
+            QCOMPARE(board.pixelColor(midX, midY), QColor(Qt::white));
+        }
+    }
+    // The outer right and bottom edges.
+    for (int i = 0; i < 6; ++i) {
+        const QRect right = g->CellRect(5, i);
+        QCOMPARE(board.pixelColor(right.left() + right.width(), right.center().y()), kBlue);
+        const QRect bottom = g->CellRect(i, 5);
+        QCOMPARE(board.pixelColor(bottom.center().x(), bottom.top() + bottom.height()), kBlue);
+    }
+}
+
+void WindowTest::outlinesOfNamedCells_data()
+{
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("r");
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("(0,0)") << 0 << 0 << true << true << false << false;
+    QTest::newRow("(5,0)") << 5 << 0 << true << true << true << false;
+    QTest::newRow("(5,5)") << 5 << 5 << false << false << true << true;
+}
+
+void WindowTest::outlinesOfNamedCells()
+{
+    QFETCH(int, c);
+    QFETCH(int, r);
+    QFETCH(bool, left);
+    QFETCH(bool, top);
+    QFETCH(bool, right);
+    QFETCH(bool, bottom);
+    WindowFixture f;
+    const QImage board = f.Board();
+    const QRect cell = f.grid()->CellRect(c, r);
+    const int midX = cell.left() + cell.width() / 2;
+    const int midY = cell.top() + cell.height() / 2;
+    const int rightX = cell.left() + cell.width();
+    const int bottomY = cell.top() + cell.height();
+    // One pixel inside the cell on each side: blue only where a line is drawn.
+    QCOMPARE(board.pixelColor(cell.left() + 1, midY) == kBlue, left);
+    QCOMPARE(board.pixelColor(midX, cell.top() + 1) == kBlue, top);
+    QCOMPARE(board.pixelColor(rightX - 1, midY) == kBlue, right);
+    QCOMPARE(board.pixelColor(midX, bottomY - 1) == kBlue, bottom);
+    QCOMPARE(board.pixelColor(rightX, midY) == kBlue, right);
+    QCOMPARE(board.pixelColor(midX, bottomY) == kBlue, bottom);
+}
+
+void WindowTest::markedCellShowsQuestionMarkWithSameOutline()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    const QImage before = f.Board();
+    // (5, 0) and (1, 3) have outlines on three sides; (2, 1) on none of its own.
+    for (const QPoint cell : {QPoint(5, 0), QPoint(1, 3), QPoint(2, 1), QPoint(5, 5)}) {
+        form.SetCellText(cell.x(), cell.y(), std::to_string(FigureAt(cell.x(), cell.y())) + "?");
+        form.RepaintNow();
+    }
+    const QImage marked = f.Board();
+    for (const QPoint cell : {QPoint(5, 0), QPoint(1, 3), QPoint(2, 1), QPoint(5, 5)})
+        QVERIFY(WindowFixture::HasMark(marked, f.grid(), cell.x(), cell.y()));
+    QVERIFY(!WindowFixture::HasMark(marked, f.grid(), 0, 0));
+    // Outside the cells' insides nothing changed.
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            bool inside = false;
+            for (int c = 0; c < 6 && !inside; ++c)
+                for (int r = 0; r < 6 && !inside; ++r)
+                    inside = f.grid()->CellRect(c, r).adjusted(3, 3, -3, -3).contains(x, y);
+            if (!inside && before.pixel(x, y) != marked.pixel(x, y))
+                QFAIL(qPrintable(QString("pixel %1,%2 changed").arg(x).arg(y)));
+        }
+    }
+    // The mark is a "?" whatever the digit, even with figure numbers shown.
+    form.FigNbrBox->click();
+    form.SetCellText(5, 0, "1?");
+    form.SetCellText(2, 1, "0?");
+    form.RepaintNow();
+    const QImage withDigits = f.Board();
+    QCOMPARE(WindowFixture::MarkOf(withDigits, f.grid(), 5, 0),
+             WindowFixture::MarkOf(withDigits, f.grid(), 2, 1));
+    QVERIFY(WindowFixture::MarkOf(withDigits, f.grid(), 5, 0) !=
+            WindowFixture::MarkOf(withDigits, f.grid(), 4, 1));
+}
+
+void WindowTest::digitsOnlyWithFigureNumbers()
+{
+    WindowFixture f;
+    const QImage hidden = f.Board();
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            QVERIFY(!WindowFixture::HasMark(hidden, f.grid(), c, r));
+    f.form->FigNbrBox->click();
+    const QImage shown = f.Board();
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            QVERIFY(WindowFixture::HasMark(shown, f.grid(), c, r));
+    // Cells of the same figure show the same digit; of another figure, another.
+    QCOMPARE(WindowFixture::MarkOf(shown, f.grid(), 0, 0), WindowFixture::MarkOf(shown, f.grid(), 0, 3));
+    QVERIFY(WindowFixture::MarkOf(shown, f.grid(), 0, 0) != WindowFixture::MarkOf(shown, f.grid(), 5, 0));
+}
+
+void WindowTest::starOnStarMarkCell()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.GridDef[3][1] = StarMark;
+    form.Invalidate();
+    form.RepaintNow();
+    QImage board = f.Board();
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(WindowFixture::HasMark(board, f.grid(), c, r), c == 3 && r == 1);
+    // A star hides a "?" left on its cell, and differs from it.
+    const QImage star = WindowFixture::MarkOf(board, f.grid(), 3, 1);
+    form.SetCellText(3, 1, "1?");
+    form.SetCellText(4, 1, "1?");
+    form.RepaintNow();
+    board = f.Board();
+    QCOMPARE(WindowFixture::MarkOf(board, f.grid(), 3, 1), star);
+    QVERIFY(WindowFixture::MarkOf(board, f.grid(), 4, 1) != star);
+}
+
+void WindowTest::fontRule_data()
+{
+    QTest::addColumn<bool>("figureNumbers");
+    QTest::addColumn<bool>("animate");
+    QTest::addColumn<int>("points");
+    QTest::newRow("numbers, no animation") << true << false << 16;
+    QTest::newRow("numbers, animation") << true << true << 30;
+    QTest::newRow("no numbers, no animation") << false << false << 30;
+    QTest::newRow("no numbers, animation") << false << true << 30;
+}
+
+void WindowTest::fontRule()
+{
+    QFETCH(bool, figureNumbers);
+    QFETCH(bool, animate);
+    QFETCH(int, points);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.ProgressBox->setChecked(animate);
+    form.FigNbrBox->setChecked(figureNumbers);
+    form.InitBoard();
+    const int target = PointsToPixels(points, form.Grid1);
+    if (form.Grid1->logicalDpiY() == 96)
+        QCOMPARE(target, points == 16 ? 21 : 40);
+    const QFontMetrics metrics(form.Grid1->DrawingCanvas().Font, form.Grid1);
+    QVERIFY2(metrics.height() <= target && metrics.height() >= target - 2,
+             qPrintable(QString::number(metrics.height())));
+    QCOMPARE(form.Grid1->font(), form.Grid1->DrawingCanvas().Font);
+}
+
+void WindowTest::fontWaitsForTheNextRebuild()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.FigNbrBox->click(); // rebuilds: numbers with animation, large
+    const QFont large = form.Grid1->DrawingCanvas().Font;
+    form.ProgressBox->click(); // animation off: no rebuild, font stays
+    QCOMPARE(form.Grid1->DrawingCanvas().Font, large);
+    form.ResetBtn->click(); // rebuilds: numbers without animation, small
+    QVERIFY(form.Grid1->DrawingCanvas().Font.pixelSize() < large.pixelSize());
+}
+
+void WindowTest::boardFontIsHeavy()
+{
+    // Whatever the machine substitutes for the board's font, the marks stay heavy.
+    WindowFixture f;
+    const QFontInfo info(f.form->Grid1->DrawingCanvas().Font);
+    QVERIFY2(info.weight() >= QFont::Bold, qPrintable(info.family()));
+}
+
+void WindowTest::startOverEmptiesTheMemo()
+{
+    WindowFixture f;
+    QVERIFY(!f.form->Memo1->toPlainText().isEmpty());
+    f.form->ResetBtn->click();
+    QCOMPARE(f.form->Memo1->toPlainText(), QString());
+}
+
+void WindowTest::figureNumbersClearStars()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.GridDef[0][0] = StarMark;
+    form.SetCellText(0, 0, "0?");
+    form.FigNbrBox->click();
+    QCOMPARE(form.GridDef[0][0], 0);
+    QCOMPARE(form.Grid1->Cell(0, 0), QString("0"));
+    const QImage board = f.Board();
+    QVERIFY(WindowFixture::MarkOf(board, f.grid(), 0, 0) == WindowFixture::MarkOf(board, f.grid(), 1, 0));
+    // The memo is left alone.
+    QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 18);
+}
+
+void WindowTest::animationTogglesSpeedControls()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.ProgressBox->click();
+    QVERIFY(!form.Panel2->isVisible());
+    QVERIFY(!form.delaybar->isVisible());
+    form.ProgressBox->click();
+    QVERIFY(form.Panel2->isVisible());
+    QVERIFY(form.delaybar->isVisible());
+}
+
+void WindowTest::activationBuildsOnce()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.GridDef[2][5] = StarMark;
+    // Losing and regaining the focus, hiding and showing again: the star stays.
+    form.FormActivate(&form);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form, &activate);
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.GridDef[2][5], StarMark);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
