@@ -440,7 +440,8 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{0.000012, ".", "Solved after 12 cells tested and 6 placement trials in 0.0000 seconds"},
         SummaryCase{0.01234, ",", "Solved after 12 cells tested and 6 placement trials in 0,0123 seconds"},
         SummaryCase{2345.67, ",", "Solved after 12 cells tested and 6 placement trials in 2345,7 seconds"},
-        SummaryCase{0.5, "\xd9\xab", "Solved after 12 cells tested and 6 placement trials in 0\xd9\xab" "5000 seconds"}));
+        SummaryCase{0.5, "\xd9\xab", "Solved after 12 cells tested and 6 placement trials in 0\xd9\xab" "5000 seconds"}),
+    [](const testing::TestParamInfo<SummaryCase>& i) { return "Case" + std::to_string(i.index); });
 
 namespace {
 int64_t fakeNow = 0;

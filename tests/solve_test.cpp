@@ -1,0 +1,298 @@
+#include "Platform.h"
+#include "message_watcher.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+const QList<QPoint> kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}};
+
+QStringList MemoLines(const TForm1& form)
+{
+    const QString text = form.Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+// The summary line's pattern, with the user's decimal separator.
+QRegularExpression Summary(int cells, int trials, int decimals)
+{
+    const QString sep = QRegularExpression::escape(QLocale::system().decimalPoint());
+    return QRegularExpression(QString("^Solved after %1 cells tested and %2 placement trials in "
+                                      "\\d+%3\\d{%4} seconds$")
+                                  .arg(cells)
+                                  .arg(trials)
+                                  .arg(sep)
+                                  .arg(decimals));
+}
+
+// Runs f from inside the search's pauses once the run has taken `pauses` of them.
+void AtPause(TForm1& form, int pauses, std::function<void()> f)
+{
+    auto* timer = new QTimer(&form);
+    auto count = std::make_shared<int>(0);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, &form, [=, &form] {
+        if (!form.Searching())
+            return;
+        if (++*count == pauses) {
+            timer->stop();
+            timer->deleteLater();
+            f();
+        }
+    });
+    timer->start();
+}
+
+void ClickButton(QPushButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Only the six stars, and otherwise the figure digit alone in every cell.
+void ExpectOnlyStarsLeft(const WindowFixture& f, bool stars = true)
+{
+    const QImage board = f.Board();
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            const bool star = kSolution.contains(QPoint(c, r)) && stars;
+            QCOMPARE(f.form->GridDef[c][r] == StarMark, star);
+            if (!star)
+                QCOMPARE(f.form->Grid1->Cell(c, r).size(), 1);
+            QCOMPARE(WindowFixture::HasMark(board, f.grid(), c, r), star);
+        }
+    }
+}
+
+} // namespace
+
+class SolveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void forwardAtTheFastEnd();
+    void reverseAtTheFastEnd();
+    void withoutAnimation();
+    void countersStartAtZeroEachRun();
+    void startOverDuringARun();
+    void solveButtonDuringARun_data();
+    void solveButtonDuringARun();
+    void closeDuringARun();
+    void animationOffPartWay_data();
+    void animationOffPartWay();
+    void summaryUsesTheUsersDecimalSeparator();
+};
+
+void SolveTest::forwardAtTheFastEnd()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    MessageWatcher boxes;
+    bool hiddenAtTheEnd = false;
+    QImage boardBehindBox;
+    boxes.onBox = [&](QMessageBox*) {
+        hiddenAtTheEnd = form.FigNbrBox->isHidden();
+        boardBehindBox = f.Board();
+    };
+    ClickButton(form.SolveFwdBtn);
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QString("We have a solution!"));
+    QCOMPARE(boxes.seen[0].title, Platform::ApplicationTitle());
+    QCOMPARE(boxes.seen[0].title, QString("solve_test"));
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.seen[0].buttons, 1);
+    QVERIFY(boxes.seen[0].okIsDefaultAndEscape);
+    QVERIFY(hiddenAtTheEnd);
+    QVERIFY(form.FigNbrBox->isVisible());
+
+    const QStringList lines = MemoLines(form);
+    QCOMPARE(lines.size(), 31);
+    QCOMPARE(lines[0], QString("Trying stars for figure 0"));
+    QCOMPARE(lines[1], QString("  Cell at col 0, row 0"));
+    QCOMPARE(lines[2], QString("  is valid"));
+    QCOMPARE(lines[5], QString("  is incorrect & retracted"));
+    QCOMPARE(lines[29], QString("  is valid"));
+    QVERIFY2(Summary(12, 6, 4).match(lines[30]).hasMatch(), qPrintable(lines[30]));
+
+    // The stars were already drawn behind the box, and stay after it.
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(WindowFixture::HasMark(boardBehindBox, f.grid(), c, r),
+                     kSolution.contains(QPoint(c, r)));
+    QCOMPARE(form.Grid1->Cell(0, 0), QString("0?")); // the star hides its mark
+    ExpectOnlyStarsLeft(f);
+}
+
+void SolveTest::reverseAtTheFastEnd()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    MessageWatcher boxes;
+    ClickButton(form.SolveRevBtn);
+    QCOMPARE(boxes.seen.size(), 1);
+    const QStringList lines = MemoLines(form);
+    QCOMPARE(lines.size(), 5109);
+    QCOMPARE(lines.count("  is valid"), 445);
+    QCOMPARE(lines.filter(QRegularExpression("^  Cell at col \\d, row \\d$")).size(), 2112);
+    QVERIFY2(Summary(2112, 445, 1).match(lines.last()).hasMatch() ||
+                 Summary(2112, 445, 4).match(lines.last()).hasMatch(),
+             qPrintable(lines.last()));
+    ExpectOnlyStarsLeft(f);
+}
+
+void SolveTest::withoutAnimation()
+{
+    for (QPushButton* TForm1::*button : {&TForm1::SolveFwdBtn, &TForm1::SolveRevBtn}) {
+        WindowFixture f;
+        TForm1& form = *f.form;
+        form.ProgressBox->click();
+        MessageWatcher boxes;
+        ClickButton(form.*button);
+        QCOMPARE(boxes.seen.size(), 1);
+        const QStringList lines = MemoLines(form);
+        QCOMPARE(lines.size(), 1);
+        const bool forward = button == &TForm1::SolveFwdBtn;
+        QVERIFY2(Summary(forward ? 12 : 2112, forward ? 6 : 445, 4).match(lines[0]).hasMatch(),
+                 qPrintable(lines[0]));
+        ExpectOnlyStarsLeft(f);
+    }
+}
+
+void SolveTest::countersStartAtZeroEachRun()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.ProgressBox->click();
+    MessageWatcher boxes;
+    for (int i = 0; i < 3; ++i) {
+        ClickButton(form.SolveFwdBtn);
+        QVERIFY2(Summary(12, 6, 4).match(MemoLines(form).value(0)).hasMatch(),
+                 qPrintable(MemoLines(form).value(0)));
+    }
+    QCOMPARE(boxes.seen.size(), 3);
+}
+
+void SolveTest::startOverDuringARun()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(990);
+    MessageWatcher boxes;
+    AtPause(form, 5, [&] { ClickButton(form.ResetBtn); });
+    ClickButton(form.SolveFwdBtn);
+    QVERIFY(!form.Searching());
+    QVERIFY(boxes.seen.isEmpty());
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+    QVERIFY(form.FigNbrBox->isVisible());
+    ExpectOnlyStarsLeft(f, false);
+}
+
+void SolveTest::solveButtonDuringARun_data()
+{
+    QTest::addColumn<bool>("firstForward");
+    QTest::addColumn<bool>("secondForward");
+    QTest::newRow("reverse, then forward") << false << true;
+    QTest::newRow("forward, then forward again") << true << true;
+}
+
+void SolveTest::solveButtonDuringARun()
+{
+    QFETCH(bool, firstForward);
+    QFETCH(bool, secondForward);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(1000);
+    MessageWatcher boxes;
+    AtPause(form, 40, [&] { ClickButton(secondForward ? form.SolveFwdBtn : form.SolveRevBtn); });
+    ClickButton(firstForward ? form.SolveFwdBtn : form.SolveRevBtn);
+    QVERIFY(!form.Searching());
+    // One box, from the second run alone, whose log is all the memo holds.
+    QCOMPARE(boxes.seen.size(), 1);
+    const QStringList lines = MemoLines(form);
+    QCOMPARE(lines.size(), 31);
+    QVERIFY2(Summary(12, 6, 4).match(lines.last()).hasMatch(), qPrintable(lines.last()));
+    ExpectOnlyStarsLeft(f);
+}
+
+void SolveTest::closeDuringARun()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(0); // a second a pause: the close must not wait them out
+    MessageWatcher boxes;
+    QElapsedTimer clock;
+    qint64 closedAfter = -1;
+    AtPause(form, 1, [&] {
+        clock.start();
+        form.close();
+    });
+    ClickButton(form.SolveRevBtn);
+    closedAfter = clock.elapsed();
+    QVERIFY(!form.Searching());
+    QVERIFY(!form.isVisible());
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY2(closedAfter < 1000, qPrintable(QString::number(closedAfter)));
+    // The stopped run wrote nothing after the close.
+    const QStringList lines = MemoLines(form);
+    QVERIFY(lines.size() <= 3);
+}
+
+void SolveTest::animationOffPartWay_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("forward, 3") << true << 3;
+    QTest::newRow("forward, 10") << true << 10;
+    QTest::newRow("reverse, 100") << false << 100;
+    QTest::newRow("reverse, 1001") << false << 1001;
+}
+
+void SolveTest::animationOffPartWay()
+{
+    QFETCH(bool, forward);
+    QFETCH(int, pause);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(1000);
+    MessageWatcher boxes;
+    int linesWhenOff = 0;
+    AtPause(form, pause, [&] {
+        QTest::mouseClick(form.ProgressBox, Qt::LeftButton);
+        linesWhenOff = static_cast<int>(MemoLines(form).size());
+    });
+    ClickButton(forward ? form.SolveFwdBtn : form.SolveRevBtn);
+    QVERIFY(!form.ProgressBox->isChecked());
+    QVERIFY(!form.Panel2->isVisible());
+    QCOMPARE(boxes.seen.size(), 1);
+    // Only the summary was added after animation went off.
+    const QStringList lines = MemoLines(form);
+    QCOMPARE(lines.size(), linesWhenOff + 1);
+    ExpectOnlyStarsLeft(f);
+}
+
+void SolveTest::summaryUsesTheUsersDecimalSeparator()
+{
+    // Run again under LC_ALL=de_DE.UTF-8 by the test list: there a comma.
+    const QString sep = QLocale::system().decimalPoint();
+    if (qgetenv("LC_ALL").startsWith("de_DE"))
+        QCOMPARE(sep, QString(","));
+    WindowFixture f;
+    f.form->ProgressBox->click();
+    MessageWatcher boxes;
+    ClickButton(f.form->SolveFwdBtn);
+    const QString line = MemoLines(*f.form).value(0);
+    QVERIFY2(line.contains(QString(" in 0%1").arg(sep)), qPrintable(line));
+}
+
+QTEST_MAIN(SolveTest)
+#include "solve_test.moc"
