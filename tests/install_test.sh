@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# Checks of what `cmake --install` and `cpack -G DEB` put on a machine: the
+# desktop entry, the AppStream metainfo, the icons, and where each file lands.
+#
+#   install_test.sh CHECK SOURCE_DIR BUILD_DIR
+#
+# CHECK is one of: desktop-entry, metainfo, icons, cmake-install, deb.
+# CMAKE and CPACK name the tools to use (default: the ones on PATH).
+# Everything is written to a fresh folder under BUILD_DIR/install-tests, removed
+# again when the check passes and kept (and named) when it fails.
+set -euo pipefail
+
+[ $# -eq 3 ] || { echo "usage: $0 CHECK SOURCE_DIR BUILD_DIR" >&2; exit 2; }
+check=$1
+src=$(cd "$2" && pwd)
+build=$(cd "$3" && pwd)
+cmake=${CMAKE:-cmake}
+cpack=${CPACK:-cpack}
+
+app_id=org.parcelot.Parcelot
+desktop_src=$src/data/$app_id.desktop
+metainfo_src=$src/data/$app_id.metainfo.xml
+icons_src=$src/data/icons
+
+failures=0
+fail() { printf 'FAIL: %s\n' "$*" >&2; failures=$((failures + 1)); }
+die() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
+need() { # need TOOL PACKAGE
+    command -v "$1" >/dev/null ||
+        die "$1 not found: install the Debian package $2 (scripts/dev.sh test does)"
+}
+
+mkdir -p "$build/install-tests"
+scratch=$(mktemp -d "$build/install-tests/$check.XXXXXX")
+
+# `cmake --install` and cpack both rewrite BUILD_DIR/install_manifest.txt, the
+# list a user may keep from a real install to uninstall it; put it back as it
+# was. (CTest runs the two checks that do this one at a time.)
+manifest=$build/install_manifest.txt
+[ ! -e "$manifest" ] || cp -p "$manifest" "$scratch/install_manifest.saved"
+finish() {
+    local rc=$?
+    if [ -e "$scratch/install_manifest.saved" ]; then
+        cp -p "$scratch/install_manifest.saved" "$manifest"
+    else
+        rm -f "$manifest"
+    fi
+    if [ $rc -eq 0 ]; then
+        rm -rf "$scratch"
+    else
+        echo "scratch folder kept: $scratch" >&2
+    fi
+}
+trap finish EXIT
+
+# run LOG CMD...: runs CMD with its output in LOG, shown only if it fails.
+run() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { cat "$log" >&2; die "command failed: $*"; }
+}
+
+desktop_key() { # desktop_key FILE KEY: the value of KEY in [Desktop Entry]
+    sed -n '/^\[Desktop Entry\]/,/^\[/{s/^'"$2"'=//p}' "$1" | head -n 1
+}
+
+# The PNG sizes committed under data/icons, as "48x48" and so on.
+icon_sizes() {
+    local d
+    for d in "$icons_src"/*x*/; do
+        d=${d%/}
+        echo "${d##*/}"
+    done
+}
+
+# check_tree ROOT PREFIX: the files of an installation under ROOT/PREFIX are
+# the ones in data/, where a desktop looks for them, and agree with each other;
+# ROOT holds nothing but that installation.
+check_tree() {
+    local root=$1 prefix=$2
+    local base=$root$prefix share=$root$prefix/share
+    local desktop=$share/applications/$app_id.desktop
+    local metainfo=$share/metainfo/$app_id.metainfo.xml
+
+    echo "checking the installation in $base"
+    local bin=$base/bin/parcelot
+    if [ ! -x "$bin" ]; then
+        fail "no executable bin/parcelot"
+    else
+        file -b "$bin" | grep -q '^ELF .* executable' || fail "bin/parcelot is not an ELF executable: $(file -b "$bin")"
+        if readelf -d "$bin" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
+            fail "bin/parcelot still looks for libraries in the build folder"
+        fi
+    fi
+
+    local f
+    for f in "$desktop" "$metainfo"; do
+        [ -f "$f" ] || fail "missing ${f#"$base"/}"
+    done
+    [ ! -f "$desktop" ] || cmp -s "$desktop" "$desktop_src" || fail "${desktop#"$base"/} differs from data/"
+    [ ! -f "$metainfo" ] || cmp -s "$metainfo" "$metainfo_src" || fail "${metainfo#"$base"/} differs from data/"
+
+    # Exec and Icon must name what was installed beside the entry.
+    if [ -f "$desktop" ]; then
+        local exec icon
+        exec=$(desktop_key "$desktop" Exec)
+        exec=${exec%% *}
+        [ -x "$base/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not in bin/"
+        icon=$(desktop_key "$desktop" Icon)
+        [ -n "$icon" ] || fail "the desktop entry has no Icon"
+        local svg=$share/icons/hicolor/scalable/apps/$icon.svg
+        if [ -f "$svg" ]; then
+            cmp -s "$svg" "$icons_src/parcelot.svg" || fail "${svg#"$base"/} differs from data/icons/parcelot.svg"
+        else
+            fail "no scalable icon '$icon' at share/icons/hicolor/scalable/apps/$icon.svg"
+        fi
+        local size png
+        for size in $(icon_sizes); do
+            png=$share/icons/hicolor/$size/apps/$icon.png
+            if [ -f "$png" ]; then
+                cmp -s "$png" "$icons_src/$size/parcelot.png" || fail "${png#"$base"/} differs from data/icons/$size/"
+            else
+                fail "no $size icon '$icon' at share/icons/hicolor/$size/apps/$icon.png"
+            fi
+        done
+    fi
+
+    # Software centres find the entry through the metainfo's launchable.
+    if [ -f "$metainfo" ]; then
+        local launchable
+        launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+        [ -f "$share/applications/$launchable" ] ||
+            fail "the metainfo launches '$launchable', which is not in share/applications/"
+    fi
+
+    # Only the program and its data: no libraries, headers or test programs.
+    local stray
+    stray=$(find "$root" -type f ! -path "$base/bin/*" ! -path "$share/*" -printf '%P ')
+    [ -z "$stray" ] || fail "files outside bin/ and share/: $stray"
+}
+
+case "$check" in
+desktop-entry)
+    need desktop-file-validate desktop-file-utils
+    desktop-file-validate "$desktop_src" || fail "desktop-file-validate rejects data/$app_id.desktop"
+    ;;
+
+metainfo)
+    need appstreamcli appstream
+    appstreamcli validate --no-net "$metainfo_src" || fail "appstreamcli rejects data/$app_id.metainfo.xml"
+    ;;
+
+icons)
+    # The committed PNGs are the SVG as scripts/make-icons.sh renders it now.
+    need rsvg-convert librsvg2-bin
+    run "$scratch/render.log" bash "$src/scripts/make-icons.sh" "$scratch/icons"
+    [ -n "$(icon_sizes)" ] || fail "no PNG icons under data/icons"
+    for size in 48x48 256x256; do
+        [ -f "$icons_src/$size/parcelot.png" ] || fail "no $size icon under data/icons"
+    done
+    for png in "$icons_src"/*x*/parcelot.png "$scratch"/icons/*x*/parcelot.png; do
+        size=${png%/parcelot.png}
+        size=${size##*/}
+        file -b "$png" | grep -q "^PNG image data, ${size/x/ x }," ||
+            fail "${png#"$scratch"/} is not a $size PNG: $(file -b "$png")"
+    done
+    for png in "$scratch"/icons/*x*/parcelot.png; do
+        size=${png%/parcelot.png}
+        size=${size##*/}
+        [ -f "$icons_src/$size/parcelot.png" ] || { fail "data/icons/$size/parcelot.png is missing"; continue; }
+        cmp -s "$png" "$icons_src/$size/parcelot.png" ||
+            fail "data/icons/$size/parcelot.png is not the current SVG: run scripts/make-icons.sh and commit"
+    done
+    ;;
+
+cmake-install)
+    # A package-style install to /usr and a user's own to ~/.local, both staged
+    # with DESTDIR: a rule that ignores the prefix then lands in the scratch
+    # folder too, where the checks find it out of place.
+    for prefix in /usr /home/someone/.local; do
+        destdir=$scratch/root${prefix//\//-}
+        echo "cmake --install --prefix $prefix with DESTDIR=$destdir"
+        run "$scratch/install.log" env DESTDIR="$destdir" "$cmake" --install "$build" --prefix "$prefix"
+        check_tree "$destdir" "$prefix"
+    done
+    ;;
+
+deb)
+    need dpkg-deb dpkg
+    need dpkg-shlibdeps dpkg-dev
+    need file file
+    echo "building the package with cpack"
+    (cd "$scratch" && run "$scratch/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out")
+    debs=("$scratch"/out/parcelot_*.deb)
+    if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        die "expected one parcelot_*.deb from cpack, found: ${debs[*]##*/}"
+    fi
+    deb=${debs[0]}
+    echo "package ${deb##*/}"
+
+    [ "$(dpkg-deb -f "$deb" Package)" = parcelot ] || fail "package name is not parcelot"
+    [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
+    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*//; s/[[:space:]]//g')
+    for lib in 'libqt6core6' 'libqt6gui6' 'libqt6widgets6' 'libc6'; do
+        # Later Debian releases rename some of these with a suffix (t64).
+        echo "$names" | grep -qE "^$lib" || fail "Depends lacks $lib (did dpkg-shlibdeps run?)"
+    done
+
+    dpkg-deb -x "$deb" "$scratch/root"
+    check_tree "$scratch/root" /usr
+    ;;
+
+*)
+    die "unknown check '$check'"
+    ;;
+esac
+
+if [ $failures -ne 0 ]; then
+    echo "$check: $failures problem(s)" >&2
+    exit 1
+fi
+echo "$check: passed"
