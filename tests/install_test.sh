@@ -34,16 +34,25 @@ mkdir -p "$build/install-tests"
 scratch=$(mktemp -d "$build/install-tests/$check.XXXXXX")
 
 # `cmake --install` and cpack both rewrite BUILD_DIR/install_manifest.txt, the
-# list a user may keep from a real install to uninstall it; put it back as it
-# was. (CTest runs the two checks that do this one at a time.)
+# list a user may keep from a real install to uninstall it. The checks that run
+# them call keep_manifest first, and it is put back as it was when they end.
+# (CTest runs those checks one at a time.)
 manifest=$build/install_manifest.txt
-[ ! -e "$manifest" ] || cp -p "$manifest" "$scratch/install_manifest.saved"
+saved_manifest=
+keep_manifest() {
+    saved_manifest=$scratch/install_manifest.saved
+    if [ -e "$manifest" ]; then
+        cp -p "$manifest" "$saved_manifest"
+    fi
+}
 finish() {
     local rc=$?
-    if [ -e "$scratch/install_manifest.saved" ]; then
-        cp -p "$scratch/install_manifest.saved" "$manifest"
-    else
-        rm -f "$manifest"
+    if [ -n "$saved_manifest" ]; then
+        if [ -e "$saved_manifest" ]; then
+            cp -p "$saved_manifest" "$manifest"
+        else
+            rm -f "$manifest"
+        fi
     fi
     if [ $rc -eq 0 ]; then
         rm -rf "$scratch"
@@ -153,6 +162,7 @@ metainfo)
 icons)
     # The committed PNGs are the SVG as scripts/make-icons.sh renders it now.
     need rsvg-convert librsvg2-bin
+    need file file
     run "$scratch/render.log" bash "$src/scripts/make-icons.sh" "$scratch/icons"
     [ -n "$(icon_sizes)" ] || fail "no PNG icons under data/icons"
     for size in 48x48 256x256; do
@@ -177,6 +187,8 @@ cmake-install)
     # A package-style install to /usr and a user's own to ~/.local, both staged
     # with DESTDIR: a rule that ignores the prefix then lands in the scratch
     # folder too, where the checks find it out of place.
+    need file file
+    keep_manifest
     for prefix in /usr /home/someone/.local; do
         destdir=$scratch/root${prefix//\//-}
         echo "cmake --install --prefix $prefix with DESTDIR=$destdir"
@@ -190,6 +202,7 @@ deb)
     need dpkg-shlibdeps dpkg-dev
     need file file
     echo "building the package with cpack"
+    keep_manifest
     (cd "$scratch" && run "$scratch/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out")
     debs=("$scratch"/out/parcelot_*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
