@@ -40,7 +40,8 @@ void AtPause(TForm1& form, int pauses, std::function<void()> f)
     auto count = std::make_shared<int>(0);
     timer->setInterval(0);
     QObject::connect(timer, &QTimer::timeout, &form, [=, &form] {
-        if (!form.Searching())
+        // Counts the search's pauses, not the result box's event loop.
+        if (!form.Searching() || QApplication::activeModalWidget())
             return;
         if (++*count == pauses) {
             timer->stop();
@@ -201,19 +202,22 @@ void SolveTest::solveButtonDuringARun_data()
 {
     QTest::addColumn<bool>("firstForward");
     QTest::addColumn<bool>("secondForward");
-    QTest::newRow("reverse, then forward") << false << true;
-    QTest::newRow("forward, then forward again") << true << true;
+    QTest::addColumn<int>("pause");
+    QTest::newRow("reverse, then forward") << false << true << 40;
+    QTest::newRow("forward, then forward again") << true << true << 10;
+    QTest::newRow("forward, at its last pause") << true << true << 24;
 }
 
 void SolveTest::solveButtonDuringARun()
 {
     QFETCH(bool, firstForward);
     QFETCH(bool, secondForward);
+    QFETCH(int, pause);
     WindowFixture f;
     TForm1& form = *f.form;
     form.delaybar->setValue(1000);
     MessageWatcher boxes;
-    AtPause(form, 40, [&] { ClickButton(secondForward ? form.SolveFwdBtn : form.SolveRevBtn); });
+    AtPause(form, pause, [&] { ClickButton(secondForward ? form.SolveFwdBtn : form.SolveRevBtn); });
     ClickButton(firstForward ? form.SolveFwdBtn : form.SolveRevBtn);
     QVERIFY(!form.Searching());
     // One box, from the second run alone, whose log is all the memo holds.

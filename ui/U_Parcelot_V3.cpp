@@ -21,6 +21,8 @@ constexpr QSize kClientSize{666, 493};
 constexpr QPoint kWindowPos{416, 128};
 constexpr int kFooterHeight = 21;
 constexpr QColor kMemoColour{255, 255, 213};
+// Log lines that follow each other closer than this are painted together.
+constexpr int kMemoHoldMs = 20;
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -147,6 +149,10 @@ void TForm1::CreateControls()
     layout->addWidget(Panel1, 1);
     layout->addWidget(StaticText1);
 
+    memoHold_.setSingleShot(true);
+    memoHold_.setInterval(kMemoHoldMs);
+    connect(&memoHold_, &QTimer::timeout, this, [this] { Memo1->setUpdatesEnabled(true); });
+
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
     setTabOrder(ProgressBox, ResetBtn);
@@ -241,6 +247,14 @@ void TForm1::ShowProgress(std::string_view text)
 
 void TForm1::Append(std::string_view text)
 {
+    // At the fast end lines come far quicker than anyone reads them, and
+    // painting the memo for each would cost more than the rest of the step:
+    // a line is painted at once, but those that follow within the hold are
+    // painted together when it ends.
+    if (memoHold_.isActive())
+        Memo1->setUpdatesEnabled(false);
+    else
+        memoHold_.start();
     Memo1->appendPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     Memo1->moveCursor(QTextCursor::End);
 }

@@ -5,6 +5,7 @@
 #include "board.h"
 #include "display.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QCheckBox;
@@ -81,4 +82,7 @@ private:
     // A solve button pressed during a search: run it once that one has ended.
     QObject* pendingSolve_ = nullptr;
     bool closeRequested_ = false;
+    // While it runs, further log lines are added without painting the memo;
+    // it paints them all when it ends.
+    QTimer memoHold_;
 };

@@ -1,0 +1,77 @@
+// The reverse search with animation on at the fast end, through the real
+// window on the offscreen platform: the whole run's time, and the time per
+// step (pause to pause) over its first and its last thousand steps, which
+// shows whether the log or the board slow down as the log grows.
+#include "U_Parcelot_V3.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class TimedForm : public TForm1 {
+public:
+    std::vector<Clock::time_point> pauses;
+
+    void AnimationPause() override
+    {
+        pauses.push_back(Clock::now());
+        TForm1::AnimationPause();
+    }
+};
+
+double MeanStepMicros(const std::vector<Clock::time_point>& t, size_t from, size_t count)
+{
+    const auto span = t[from + count] - t[from];
+    return std::chrono::duration<double, std::micro>(span).count() / static_cast<double>(count);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+
+    // Answer the result box as a user would.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(1);
+
+    std::printf("%-6s %12s %8s %16s %16s %8s\n", "run", "whole (ms)", "steps", "first 1000 (us)",
+                "last 1000 (us)", "ratio");
+    for (int i = 0; i < runs; ++i) {
+        TimedForm form;
+        form.show();
+        QApplication::processEvents();
+        form.delaybar->setValue(form.delaybar->maximum());
+        const auto start = Clock::now();
+        form.SolveRevBtn->click();
+        const auto end = Clock::now();
+        const auto& t = form.pauses;
+        if (t.size() < 2001) {
+            std::fprintf(stderr, "only %zu steps\n", t.size());
+            return 1;
+        }
+        const double first = MeanStepMicros(t, 0, 1000);
+        const double last = MeanStepMicros(t, t.size() - 1001, 1000);
+        std::printf("%-6d %12.1f %8zu %16.1f %16.1f %8.3f\n", i + 1,
+                    std::chrono::duration<double, std::milli>(end - start).count(), t.size(),
+                    first, last, last / first);
+    }
+    return 0;
+}
