@@ -44,6 +44,8 @@ int main(int argc, char* argv[])
     defaultHandler = qInstallMessageHandler(MessageHandler);
 
     QApplication app(argc, argv);
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.parcelot.Parcelot"));
     TForm1 Form1;
     Form1.show();
     return app.exec();

@@ -23,8 +23,8 @@ public:
     // Fills left..right-1 by top..bottom-1 with the brush.
     void FillRect(const QRect& rect);
     void MoveTo(int x, int y);
-    // A line from the pen position to (x, y), the pen centred on it; the pen
-    // position moves to (x, y).
+    // A line from the pen position to (x, y) in the pen's colour and width,
+    // centred on it; the pen position moves to (x, y).
     void LineTo(int x, int y);
     // Text in the current font with the top-left corner of its cell at (x, y).
     void TextOut(int x, int y, const QString& text);
