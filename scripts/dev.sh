@@ -44,23 +44,28 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() { # build DIR [cmake options...]
-    local dir=$1
-    shift
-    say "configuring $dir"
-    cmake -S . -B "$dir" "$@" >"$dir.configure.log" 2>&1 ||
-        { cat "$dir.configure.log" >&2; fail "cmake configure of $dir (log above)"; }
-    say "building $dir"
-    cmake --build "$dir" -j "$jobs" || fail "build of $dir"
+build() { # build PRESET: configure and build with a preset of CMakePresets.json
+    local preset=$1
+    say "configuring ($preset)"
+    cmake --preset "$preset" >"build-$preset.configure.log" 2>&1 ||
+        { cat "build-$preset.configure.log" >&2; fail "cmake configure ($preset), log above"; }
+    say "building ($preset)"
+    cmake --build --preset "$preset" -j "$jobs" || fail "build ($preset)"
 }
 
 if [ "$mode" = run ]; then
-    build build
+    build default
     say "starting build/parcelot"
     exec ./build/parcelot
 fi
 
-build build -DPARCELOT_WERROR=ON
+build default
 say "running the tests"
-ctest --test-dir build --output-on-failure -j "$jobs" || fail "tests (see the output above)"
+ctest --preset default -j "$jobs" || fail "tests (see the output above)"
+
+# The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report fails its test.
+build asan
+say "running the tests under the sanitizers"
+ctest --preset asan -j "$jobs" || fail "tests under the sanitizers (see the output above)"
 say "all tests passed"
