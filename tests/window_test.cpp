@@ -6,6 +6,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -39,6 +42,8 @@ private slots:
     void figureNumbersClearStars();
     void animationTogglesSpeedControls();
     void activationBuildsOnce();
+    void resizingKeepsEveryControlInPlace();
+    void nothingOverlapsOrIsCutAtTheStartingSize();
 };
 
 void WindowTest::controls_data()
@@ -387,6 +392,93 @@ void WindowTest::activationBuildsOnce()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.GridDef[2][5], StarMark);
+}
+
+namespace {
+
+QMap<QString, QRect> NamedGeometries(const TForm1& form)
+{
+    QMap<QString, QRect> map;
+    for (const QWidget* w : form.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            map.insert(w->objectName(), w->geometry());
+    return map;
+}
+
+// What a control shows: a check box's indicator and caption, or the whole control.
+QRect VisibleRect(const QWidget* w)
+{
+    if (const auto* box = qobject_cast<const QCheckBox*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &opt, box);
+        return r.translated(box->pos());
+    }
+    if (const auto* slider = qobject_cast<const QSlider*>(w)) {
+        QStyleOptionSlider opt;
+        opt.initFrom(slider);
+        opt.orientation = slider->orientation();
+        opt.minimum = slider->minimum();
+        opt.maximum = slider->maximum();
+        opt.sliderPosition = slider->sliderPosition();
+        opt.tickPosition = slider->tickPosition();
+        opt.tickInterval = slider->tickInterval();
+        QRect r;
+        for (const auto part : {QStyle::SC_SliderGroove, QStyle::SC_SliderHandle, QStyle::SC_SliderTickmarks})
+            r |= slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+        return r.translated(slider->pos());
+    }
+    return w->geometry();
+}
+
+} // namespace
+
+void WindowTest::resizingKeepsEveryControlInPlace()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    const QMap<QString, QRect> before = NamedGeometries(form);
+    for (const QSize size : {QSize(1000, 700), QSize(700, 500), QSize(300, 200), QSize(666, 493)}) {
+        form.resize(size);
+        QApplication::processEvents();
+        QVERIFY(form.width() >= 666 && form.height() >= 493);
+        QMap<QString, QRect> after = NamedGeometries(form);
+        // The panel fills the window above the footer, which stays at the bottom.
+        QCOMPARE(after.take("Panel1"), QRect(0, 0, form.width(), form.height() - 21));
+        QCOMPARE(after.take("StaticText1"), QRect(0, form.height() - 21, form.width(), 21));
+        QMap<QString, QRect> expected = before;
+        expected.remove("Panel1");
+        expected.remove("StaticText1");
+        QCOMPARE(after, expected);
+    }
+}
+
+void WindowTest::nothingOverlapsOrIsCutAtTheStartingSize()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    for (const QWidget* parent : {static_cast<QWidget*>(form.Panel1), static_cast<QWidget*>(form.Panel2)}) {
+        QList<const QWidget*> controls;
+        for (const QObject* o : parent->children())
+            if (auto* w = qobject_cast<const QWidget*>(o); w && !w->objectName().isEmpty())
+                controls << w;
+        for (const QWidget* w : controls) {
+            QVERIFY2(parent->contentsRect().contains(VisibleRect(w)), qPrintable(w->objectName()));
+            for (const QWidget* other : controls)
+                if (other != w)
+                    QVERIFY2(!VisibleRect(w).intersects(VisibleRect(other)),
+                             qPrintable(w->objectName() + " / " + other->objectName()));
+        }
+    }
+    // Captions fit.
+    for (QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+        const int text = b->fontMetrics().horizontalAdvance(b->text().trimmed());
+        const int room = qobject_cast<QCheckBox*>(b) ? VisibleRect(b).width() : b->width() - 8;
+        QVERIFY2(text <= room, qPrintable(b->objectName()));
+    }
+    for (QLabel* l : form.findChildren<QLabel*>())
+        QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->objectName()));
 }
 
 QTEST_MAIN(WindowTest)
