@@ -1,9 +1,14 @@
+#include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -32,6 +37,47 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         defaultHandler(type, context, message);
 }
 
+// For the start-up benchmark (PARCELOT_STARTUP_PROBE set): once the board
+// has been painted and shown, prints the wall-clock time and the peak memory
+// so far, and ends the program.
+class StartupProbe : public QObject {
+public:
+    explicit StartupProbe(QWidget* board) { board->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            watched->removeEventFilter(this);
+            // After this paint has reached the screen.
+            QTimer::singleShot(0, this, [] { Report(); });
+        }
+        return false;
+    }
+
+private:
+    static void Report()
+    {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        long long peakKiB = -1;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        std::printf("first-paint-ns %lld peak-rss-kib %lld\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    peakKiB);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    }
+
+    bool reported_ = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -47,6 +93,9 @@ int main(int argc, char* argv[])
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.parcelot.Parcelot"));
     TForm1 Form1;
+    std::unique_ptr<StartupProbe> probe;
+    if (std::getenv("PARCELOT_STARTUP_PROBE"))
+        probe = std::make_unique<StartupProbe>(Form1.Grid1);
     Form1.show();
     return app.exec();
 }
