@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -24,14 +25,21 @@ bool HasDisplay()
 }
 
 QtMessageHandler defaultHandler = nullptr;
+// While the application object connects to the display, Qt's messages are
+// held back: if it fails, the first of them says why, in one line.
+bool starting = true;
+QStringList heldMessages;
 
-// Qt gives up on a display it cannot reach with a fatal message and an abort;
-// say so in one line and exit instead.
 void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "parcelot: cannot open a window: %s\n", qPrintable(message));
+        const QString reason = heldMessages.isEmpty() ? message : heldMessages.first();
+        std::fprintf(stderr, "parcelot: cannot open a window: %s\n", qPrintable(reason));
         std::_Exit(2);
+    }
+    if (starting) {
+        heldMessages << message;
+        return;
     }
     if (defaultHandler)
         defaultHandler(type, context, message);
@@ -90,6 +98,9 @@ int main(int argc, char* argv[])
     defaultHandler = qInstallMessageHandler(MessageHandler);
 
     QApplication app(argc, argv);
+    starting = false;
+    for (const QString& message : std::exchange(heldMessages, {}))
+        qWarning("%s", qPrintable(message));
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.parcelot.Parcelot"));
     TForm1 Form1;
