@@ -73,6 +73,9 @@ void TForm1::RequestStop()
 
 void TForm1::AnimationPause()
 {
+    // A pause long enough to read in shows the log as it stands.
+    if (1000 - delaybar->value() >= kLogHoldMs)
+        ReleaseLog();
     Platform::ProcessMessages();
     // A search asked to stop while the events were handled ends without
     // waiting out the pause.

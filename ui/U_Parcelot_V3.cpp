@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -21,8 +22,6 @@ constexpr QSize kClientSize{666, 493};
 constexpr QPoint kWindowPos{416, 128};
 constexpr int kFooterHeight = 21;
 constexpr QColor kMemoColour{255, 255, 213};
-// Log lines that follow each other closer than this are painted together.
-constexpr int kMemoHoldMs = 20;
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -150,8 +149,8 @@ void TForm1::CreateControls()
     layout->addWidget(StaticText1);
 
     memoHold_.setSingleShot(true);
-    memoHold_.setInterval(kMemoHoldMs);
-    connect(&memoHold_, &QTimer::timeout, this, [this] { Memo1->setUpdatesEnabled(true); });
+    memoHold_.setInterval(kLogHoldMs);
+    connect(&memoHold_, &QTimer::timeout, this, &TForm1::ReleaseLog);
 
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
@@ -251,12 +250,23 @@ void TForm1::Append(std::string_view text)
     // painting the memo for each would cost more than the rest of the step:
     // a line is painted at once, but those that follow within the hold are
     // painted together when it ends.
-    if (memoHold_.isActive())
-        Memo1->setUpdatesEnabled(false);
+    if (memoHold_.isActive()) {
+        // The text and its scroll bar, not the memo itself: an update of the
+        // memo over parts that do not paint would show the background there.
+        Memo1->viewport()->setUpdatesEnabled(false);
+        Memo1->verticalScrollBar()->setUpdatesEnabled(false);
+    }
     else
         memoHold_.start();
     Memo1->appendPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     Memo1->moveCursor(QTextCursor::End);
+}
+
+void TForm1::ReleaseLog()
+{
+    memoHold_.stop();
+    Memo1->viewport()->setUpdatesEnabled(true);
+    Memo1->verticalScrollBar()->setUpdatesEnabled(true);
 }
 
 std::string TForm1::GetCellText(int column, int row) const

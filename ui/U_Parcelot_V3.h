@@ -75,6 +75,8 @@ private:
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
     void RequestStop();
+    // Ends the hold on painting the log: what it holds is painted next.
+    void ReleaseLog();
 
     bool activated_ = false;
     // The search in progress, while one runs.
@@ -82,7 +84,9 @@ private:
     // A solve button pressed during a search: run it once that one has ended.
     QObject* pendingSolve_ = nullptr;
     bool closeRequested_ = false;
-    // While it runs, further log lines are added without painting the memo;
-    // it paints them all when it ends.
+    // Log lines that follow each other closer than this are painted together:
+    // while memoHold_ runs, further lines are added without painting the
+    // memo's text, which shows them all when it ends.
+    static constexpr int kLogHoldMs = 20;
     QTimer memoHold_;
 };
