@@ -83,6 +83,8 @@ private slots:
     void withoutAnimation();
     void countersStartAtZeroEachRun();
     void startOverDuringARun();
+    void twoPressesInOnePause_data();
+    void twoPressesInOnePause();
     void solveButtonDuringARun_data();
     void solveButtonDuringARun();
     void closeDuringARun();
@@ -196,6 +198,36 @@ void SolveTest::startOverDuringARun()
     QCOMPARE(form.Memo1->toPlainText(), QString());
     QVERIFY(form.FigNbrBox->isVisible());
     ExpectOnlyStarsLeft(f, false);
+}
+
+void SolveTest::twoPressesInOnePause_data()
+{
+    QTest::addColumn<bool>("solveFirst");
+    QTest::addColumn<bool>("solvedAtTheEnd");
+    // A long pause lets a user press twice before the window handles either:
+    // the later press decides.
+    QTest::newRow("solve, then Start over") << true << false;
+    QTest::newRow("Start over, then solve") << false << true;
+}
+
+void SolveTest::twoPressesInOnePause()
+{
+    QFETCH(bool, solveFirst);
+    QFETCH(bool, solvedAtTheEnd);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(1000);
+    MessageWatcher boxes;
+    AtPause(form, 5, [&] {
+        ClickButton(solveFirst ? form.SolveFwdBtn : form.ResetBtn);
+        ClickButton(solveFirst ? form.ResetBtn : form.SolveFwdBtn);
+    });
+    ClickButton(form.SolveFwdBtn);
+    QVERIFY(!form.Searching());
+    QCOMPARE(boxes.seen.size(), solvedAtTheEnd ? 1 : 0);
+    // Nothing, or the whole log of the run that the later press started.
+    QCOMPARE(MemoLines(form).size(), solvedAtTheEnd ? 31 : 0);
+    ExpectOnlyStarsLeft(f, solvedAtTheEnd);
 }
 
 void SolveTest::solveButtonDuringARun_data()

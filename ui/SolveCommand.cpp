@@ -25,8 +25,8 @@ void TForm1::SolveFwdBtnClick(QObject* sender)
     // Pressed while a search waits in a pause: end that one, and start this
     // one once it has unwound, never inside it.
     if (Searching()) {
-        pendingSolve_ = sender;
         RequestStop();
+        pendingSolve_ = sender;
         return;
     }
     QObject* next = sender;
@@ -67,6 +67,9 @@ void TForm1::RunSearch(QObject* sender)
 
 void TForm1::RequestStop()
 {
+    // A solve press waiting for this run to unwind is dropped too: the user's
+    // last press in the pause decides, and after "Start over" no run follows.
+    pendingSolve_ = nullptr;
     if (run_)
         run_->StopRequested = true;
 }
