@@ -1,0 +1,1052 @@
+// Thousands of seeded random user inputs on the real window, during animated
+// forward and reverse runs, with the board, the log and the controls checked
+// after every one of them.
+//
+// A search runs inside the click that starts it and handles events only in
+// its pauses, so the inputs come from a zero-interval timer: it fires at the
+// outer event loop between runs, inside every pause of a run, and inside the
+// result box's own loop. Inputs that a user makes during one pause (several
+// clicks while the window sleeps) are queued together and handled in one
+// firing, as the window would find them waiting.
+//
+// The seed is printed at the start. To repeat a run:
+//     PARCELOT_SOAK_SEED=<seed> [PARCELOT_SOAK_ACTIONS=<n>] [PARCELOT_SOAK_TRACE=1] soak_test
+// PARCELOT_SOAK_SEED=random picks a fresh seed from the clock.
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+// The seed and the number of inputs a plain run of the test uses.
+constexpr uint64_t kDefaultSeed = 20250117;
+constexpr int kDefaultActions = 3500;
+
+// Safety nets against a hang, far above what the soak needs: no input may
+// take longer than the first, the whole soak no longer than the second.
+constexpr int kInputLimitSeconds = 20;
+constexpr int kSoakLimitSeconds = 100;
+
+// The slider is kept at least this fast, so that every pause stays short.
+constexpr int kSlowestDelay = 980;
+
+// Letters a user types: none of them occurs in a log line of the search, so
+// whatever the memo holds after "Start over" can be told apart from the log.
+const QString kTypingLetters = QStringLiteral("qxzjk");
+
+const QList<QPoint> kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}};
+
+int FigureAt(int c, int r)
+{
+    return FigureLayout[static_cast<size_t>(r * 6 + c)] - 1;
+}
+
+// splitmix64: the same numbers from a seed on every machine and library.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+
+    uint64_t Next()
+    {
+        uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // 0 .. n-1
+    int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    // lo .. hi, both included
+    int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+    bool Percent(int p) { return Below(100) < p; }
+
+private:
+    uint64_t state_;
+};
+
+uint64_t SeedFromEnvironment()
+{
+    const QByteArray text = qgetenv("PARCELOT_SOAK_SEED");
+    if (text.isEmpty())
+        return kDefaultSeed;
+    if (text == "random")
+        return static_cast<uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+    bool ok = false;
+    const qulonglong seed = text.toULongLong(&ok, 0);
+    if (!ok)
+        qFatal("PARCELOT_SOAK_SEED=%s is not a number", text.constData());
+    return seed;
+}
+
+int ActionsFromEnvironment()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("PARCELOT_SOAK_ACTIONS", &ok);
+    return ok && n > 0 ? n : kDefaultActions;
+}
+
+// A thread that ends the process when the soak stops making progress: a hang
+// in the window's thread would otherwise wait for the test runner's timeout
+// and lose the seed.
+class Watchdog {
+public:
+    explicit Watchdog(uint64_t seed) : seed_(seed), thread_([this] { Watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void Beat(int action, const QString& what)
+    {
+        std::lock_guard lock(mutex_);
+        lastBeat_ = Clock::now();
+        action_ = action;
+        what_ = what.toStdString();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void Watch()
+    {
+        const auto start = Clock::now();
+        std::unique_lock lock(mutex_);
+        while (!wake_.wait_for(lock, std::chrono::milliseconds(200), [this] { return done_; })) {
+            const auto now = Clock::now();
+            const bool stuck = now - lastBeat_ > std::chrono::seconds(kInputLimitSeconds);
+            const bool late = now - start > std::chrono::seconds(kSoakLimitSeconds);
+            if (stuck || late) {
+                std::fprintf(stderr,
+                             "soak: %s %d s at input %d (%s); seed %llu, repeat with "
+                             "PARCELOT_SOAK_SEED=%llu\n",
+                             stuck ? "no progress for" : "still running after",
+                             stuck ? kInputLimitSeconds : kSoakLimitSeconds, action_,
+                             what_.c_str(), static_cast<unsigned long long>(seed_),
+                             static_cast<unsigned long long>(seed_));
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    const uint64_t seed_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    Clock::time_point lastBeat_ = Clock::now();
+    int action_ = 0;
+    std::string what_ = "start";
+    std::thread thread_;
+};
+
+QtMessageHandler previousHandler = nullptr;
+
+// QTest warns about every mouse or key event that no widget took; a user's
+// click on the footer or a key a control ignores is no fault.
+void DropUnacceptedEventWarnings(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("not accepted by receiving widget")))
+        return;
+    // The offscreen platform says so each time the result box sizes itself.
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+QStyleOptionSlider SliderOption(const QSlider* slider)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    if (opt.orientation == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = slider->sliderPosition();
+    opt.sliderValue = slider->value();
+    opt.singleStep = slider->singleStep();
+    opt.pageStep = slider->pageStep();
+    opt.tickPosition = slider->tickPosition();
+    opt.tickInterval = slider->tickInterval();
+    opt.upsideDown = slider->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
+QRect SliderPart(const QSlider* slider, QStyle::SubControl part)
+{
+    const QStyleOptionSlider opt = SliderOption(slider);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+}
+
+// The handle's left edge when the slider shows value.
+int HandleLeftFor(const QSlider* slider, int value)
+{
+    const QRect groove = SliderPart(slider, QStyle::SC_SliderGroove);
+    const QRect handle = SliderPart(slider, QStyle::SC_SliderHandle);
+    const int span = groove.width() - handle.width();
+    return groove.left() + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(),
+                                                           value, span);
+}
+
+QString Where(QPoint p)
+{
+    return QStringLiteral("(%1,%2)").arg(p.x()).arg(p.y());
+}
+
+struct Input {
+    QString what;
+    std::function<void()> perform;
+    // Waiting for pauses to pass, not an input.
+    bool waits = false;
+};
+
+class Soak {
+public:
+    Soak(TForm1& form, uint64_t seed, int actions)
+        : form_(form), seed_(seed), rng_(seed), target_(actions), watchdog_(seed),
+          trace_(qEnvironmentVariableIsSet("PARCELOT_SOAK_TRACE"))
+    {
+        for (QWidget* w : {static_cast<QWidget*>(form.Grid1), static_cast<QWidget*>(form.FigNbrBox),
+                           static_cast<QWidget*>(form.ProgressBox), static_cast<QWidget*>(form.ResetBtn),
+                           static_cast<QWidget*>(form.SolveFwdBtn), static_cast<QWidget*>(form.Memo1),
+                           static_cast<QWidget*>(form.SolveRevBtn), static_cast<QWidget*>(form.Panel2),
+                           static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.delaybar)})
+            places_.push_back({w, w->geometry()});
+        startSize_ = form.size();
+
+        // Connected after the window's own handlers: these run once the
+        // window has handled the click (except that a solve press is seen on
+        // its release, before the search it starts).
+        QObject::connect(form.ResetBtn, &QPushButton::clicked, [this] { AfterStartOver(); });
+        for (QPushButton* solve : {form.SolveFwdBtn, form.SolveRevBtn})
+            QObject::connect(solve, &QPushButton::released, [this, solve] { OnSolvePress(solve); });
+        QObject::connect(form.FigNbrBox, &QCheckBox::clicked, [this] { solved_ = false; });
+        QObject::connect(form.ProgressBox, &QCheckBox::toggled, [this] { animationChanged_ = true; });
+
+        tick_.setInterval(0);
+        tick_.setSingleShot(true);
+        QObject::connect(&tick_, &QTimer::timeout, [this] { Tick(); });
+    }
+
+    // Runs the soak to its end; the failure, if any, is returned.
+    QString Run()
+    {
+        clock_.start();
+        tick_.start();
+        loop_.exec();
+        tick_.stop();
+        if (failure_.isEmpty())
+            FinalChecks();
+        return failure_;
+    }
+
+    QString Summary() const
+    {
+        return QStringLiteral("%1 inputs (%2 mouse, %3 key, %4 slider, %5 resize), %6 idle pauses, "
+                              "%7 solve presses, %8 solved forward, %9 solved in reverse, "
+                              "%10 Start over, %11 ms")
+            .arg(done_)
+            .arg(mouse_)
+            .arg(keys_)
+            .arg(sliders_)
+            .arg(resizes_)
+            .arg(idled_)
+            .arg(solvePresses_)
+            .arg(solvedForward_)
+            .arg(solvedReverse_)
+            .arg(startOvers_)
+            .arg(clock_.elapsed());
+    }
+
+private:
+    enum class Phase { Inputs, Closing, Closed };
+
+    // ---- the driver ----
+
+    void Tick()
+    {
+        // Armed again first: a solve press below runs the whole search inside
+        // this handler, and only a timer started anew fires in its pauses.
+        tick_.start();
+        watchdog_.Beat(done_, lastInput_);
+
+        if (!failure_.isEmpty()) {
+            Unwind();
+            return;
+        }
+        if (phase_ == Phase::Closed) {
+            if (form_.Searching())
+                Fail(QStringLiteral("the search went on past the pause in which the window was closed"));
+            loop_.quit();
+            return;
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            OnModal(modal);
+            return;
+        }
+        // A window manager gives the window back the focus when the result
+        // box closes; the offscreen platform has none, so the soak does.
+        if (!form_.isActiveWindow())
+            form_.activateWindow();
+        if (geometryDue_) {
+            geometryDue_ = false;
+            CheckPlaces();
+        }
+        if (idle_ > 0) {
+            --idle_;
+            ++idled_;
+            Check(QStringLiteral("idle"));
+            return;
+        }
+        if (queue_.empty()) {
+            if (phase_ == Phase::Closing || done_ >= target_)
+                PlanEnding();
+            else
+                PlanBurst();
+        }
+        // A solve press below may run a whole search in here, whose pauses
+        // then take the rest of this burst as the window would.
+        while (!queue_.empty() && failure_.isEmpty()) {
+            Input input = std::move(queue_.front());
+            queue_.pop_front();
+            Perform(input);
+            if (phase_ == Phase::Closed)
+                return;
+        }
+        KeepFast();
+    }
+
+    // Keeps the last inputs for a failure report, and traces them if asked.
+    void Note(const QString& what)
+    {
+        QString line = QStringLiteral("%1%2: %3")
+                           .arg(done_)
+                           .arg(form_.Searching() ? QStringLiteral(" (searching)") : QString())
+                           .arg(what);
+        if (trace_) {
+            const QWidget* focus = QApplication::focusWidget();
+            std::fprintf(stderr, "soak %s [focus %s, speed %d, animate %d]\n", qPrintable(line),
+                         focus ? qPrintable(focus->objectName()) : "none", form_.delaybar->value(),
+                         int(form_.ProgressBox->isChecked()));
+        }
+        recent_.push_back(std::move(line));
+        if (recent_.size() > 24)
+            recent_.pop_front();
+    }
+
+    void Perform(const Input& input)
+    {
+        lastInput_ = input.what;
+        if (!input.waits)
+            ++done_;
+        Note(input.what);
+        watchdog_.Beat(done_, input.what);
+        input.perform();
+        if (phase_ != Phase::Closed && !QApplication::activeModalWidget())
+            Check(input.what);
+    }
+
+    // When the search finds its solution the result box is up: a user can
+    // only answer it, by mouse or by key.
+    void OnModal(QWidget* modal)
+    {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            Fail(QStringLiteral("a modal window that is not the result box: %1")
+                     .arg(modal->metaObject()->className()));
+            return;
+        }
+        // What the user had queued for the main window cannot reach it now.
+        queue_.clear();
+        if (box->property("soak.seen").isNull()) {
+            box->setProperty("soak.seen", true);
+            ++boxes_;
+            if (box->text() != QLatin1String("We have a solution!"))
+                return Fail(QStringLiteral("message box \"%1\"").arg(box->text()));
+            CheckBoard(Moment::Box);
+            solved_ = true;
+            ++(lastSolve_ == form_.SolveFwdBtn ? solvedForward_ : solvedReverse_);
+            boxWait_ = rng_.Below(3);
+            return;
+        }
+        if (boxWait_ > 0) {
+            --boxWait_;
+            return;
+        }
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        if (!ok)
+            return Fail(QStringLiteral("the result box has no OK button"));
+        QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+        static const std::pair<Qt::Key, const char*> keys[] = {
+            {Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"}, {Qt::Key_Space, "Space"}};
+        const int how = rng_.Below(4);
+        lastInput_ = how == 0 ? QStringLiteral("click OK on the result box")
+                              : QStringLiteral("%1 on the result box").arg(QLatin1String(keys[how - 1].second));
+        Note(lastInput_);
+        if (how == 0)
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        else
+            QTest::keyClick(focus, keys[how - 1].first);
+    }
+
+    // After a failure: end the search in progress and leave the loop, so that
+    // the failure is reported rather than waited on.
+    void Unwind()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->reject();
+            return;
+        }
+        if (form_.Searching() && form_.isVisible()) {
+            form_.ResetBtn->click();
+            return;
+        }
+        loop_.quit();
+    }
+
+    // ---- what the user does ----
+
+    void PlanBurst()
+    {
+        const int n = rng_.Percent(25) ? (rng_.Percent(30) ? 3 : 2) : 1;
+        for (int i = 0; i < n; ++i)
+            queue_.push_back(PickInput());
+    }
+
+    Input PickInput()
+    {
+        const bool searching = form_.Searching();
+        const bool animating = form_.ProgressBox->isChecked();
+        struct Choice {
+            int weight;
+            Input (Soak::*make)();
+        };
+        // Between runs a user mostly starts one, with the steps shown.
+        const Choice choices[] = {
+            {searching ? 5 : 30, &Soak::ClickSolve},
+            {searching ? 3 : 2, &Soak::ClickStartOver},
+            {searching ? 2 : (animating ? 2 : 30), &Soak::ClickAnimate},
+            {3, &Soak::ClickFigureNumbers},
+            {4, &Soak::ClickSlider},
+            {5, &Soak::DragSlider},
+            {4, &Soak::ClickMemo},
+            {5, &Soak::ClickGrid},
+            {2, &Soak::ClickFooter},
+            {2, &Soak::ClickAnywhere},
+            {22, &Soak::KeyOnFocus},
+            {6, &Soak::TypeText},
+            {3, &Soak::Resize},
+            {searching ? 14 : 2, &Soak::Idle},
+        };
+        int total = 0;
+        for (const Choice& c : choices)
+            total += c.weight;
+        int pick = rng_.Below(total);
+        for (const Choice& c : choices) {
+            if (pick < c.weight)
+                return (this->*c.make)();
+            pick -= c.weight;
+        }
+        return Idle();
+    }
+
+    // A point inside control, in window coordinates, clear of its edges.
+    QPoint PointIn(const QWidget* control, int inset = 2)
+    {
+        const QRect r = control->rect().adjusted(inset, inset, -inset, -inset);
+        return control->mapTo(&form_, QPoint(rng_.Between(r.left(), r.right()),
+                                             rng_.Between(r.top(), r.bottom())));
+    }
+
+    // A left click where a user's click at windowPos lands: on the topmost
+    // visible widget there, so a hidden control is never hit.
+    void ClickAt(QPoint windowPos)
+    {
+        if (!form_.isVisible() || QApplication::activeModalWidget() ||
+            !form_.rect().contains(windowPos))
+            return;
+        ++mouse_;
+        QWidget* target = form_.childAt(windowPos);
+        if (!target)
+            target = &form_;
+        QPoint local = target->mapFrom(&form_, windowPos);
+        if (local.isNull())
+            local = QPoint(1, 1); // QTest reads (0,0) as "the centre"
+        QTest::mouseClick(target, Qt::LeftButton, {}, local);
+    }
+
+    Input ClickControl(QWidget* control, const QString& name, int inset = 2)
+    {
+        const QPoint p = PointIn(control, inset);
+        return {QStringLiteral("click %1 at %2").arg(name, Where(p)), [this, p] { ClickAt(p); }};
+    }
+
+    Input ClickSolve()
+    {
+        return rng_.Percent(50) ? ClickControl(form_.SolveFwdBtn, QStringLiteral("SolveFwdBtn"))
+                                : ClickControl(form_.SolveRevBtn, QStringLiteral("SolveRevBtn"));
+    }
+    Input ClickStartOver() { return ClickControl(form_.ResetBtn, QStringLiteral("ResetBtn")); }
+
+    // A check box toggles only when its caption or indicator is hit; a click
+    // beside them is a click on nothing.
+    Input ClickAnimate() { return ClickControl(form_.ProgressBox, QStringLiteral("ProgressBox"), 1); }
+    Input ClickFigureNumbers()
+    {
+        if (form_.FigNbrBox->isHidden())
+            return ClickGrid();
+        return ClickControl(form_.FigNbrBox, QStringLiteral("FigNbrBox"), 1);
+    }
+
+    Input ClickSlider()
+    {
+        QSlider* s = form_.delaybar;
+        if (!s->isVisible())
+            return ClickAnimate();
+        // Mostly right of the handle: a page step towards the fast end.
+        const QRect handle = SliderPart(s, QStyle::SC_SliderHandle);
+        const QRect groove = SliderPart(s, QStyle::SC_SliderGroove);
+        int x = rng_.Between(groove.left() + 1, groove.right() - 1);
+        if (rng_.Percent(75) && handle.right() + 2 < groove.right() - 1)
+            x = rng_.Between(handle.right() + 2, groove.right() - 1);
+        const QPoint p = s->mapTo(&form_, QPoint(x, groove.center().y()));
+        return {QStringLiteral("click delaybar at %1").arg(Where(p)), [this, p] { ClickAt(p); }};
+    }
+
+    // Drags the handle: to the fast end, or to a short pause.
+    Input DragSlider()
+    {
+        if (!form_.delaybar->isVisible())
+            return ClickAnimate();
+        const int value = rng_.Percent(60) ? 1000 : rng_.Between(kSlowestDelay, 999);
+        return {QStringLiteral("drag delaybar to %1").arg(value), [this, value] { Drag(value); }};
+    }
+
+    void Drag(int value)
+    {
+        ++sliders_;
+        QSlider* s = form_.delaybar;
+        if (!s->isVisible() || QApplication::activeModalWidget())
+            return;
+        const QRect handle = SliderPart(s, QStyle::SC_SliderHandle);
+        const QPoint grab = handle.center();
+        // Past the end of the groove for the maximum, as a user flings it there.
+        const int dx = value >= s->maximum() ? s->width() : HandleLeftFor(s, value) - handle.left();
+        QTest::mousePress(s, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(s, grab + QPoint(dx / 2, 0));
+        QTest::mouseMove(s, grab + QPoint(dx, 0));
+        QTest::mouseRelease(s, Qt::LeftButton, {}, grab + QPoint(dx, 0));
+    }
+
+    Input ClickMemo() { return ClickControl(form_.Memo1, QStringLiteral("Memo1")); }
+
+    Input ClickGrid()
+    {
+        const int c = rng_.Below(6);
+        const int r = rng_.Below(6);
+        const QRect cell = form_.Grid1->CellRect(c, r);
+        const QPoint p = form_.Grid1->mapTo(
+            &form_, QPoint(rng_.Between(cell.left(), cell.right()), rng_.Between(cell.top(), cell.bottom())));
+        return {QStringLiteral("click Grid1 cell %1,%2 at %3").arg(c).arg(r).arg(Where(p)),
+                [this, p] { ClickAt(p); }};
+    }
+
+    Input ClickFooter() { return ClickControl(form_.StaticText1, QStringLiteral("StaticText1"), 1); }
+
+    Input ClickAnywhere()
+    {
+        const QPoint p(rng_.Between(1, form_.width() - 2), rng_.Between(1, form_.height() - 2));
+        return {QStringLiteral("click the window at %1").arg(Where(p)), [this, p] { ClickAt(p); }};
+    }
+
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+
+    Input KeyOnFocus()
+    {
+        // No Home: it sends the slider to its slowest end, a second a pause.
+        static const Key keys[] = {
+            {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+            {Qt::Key_Tab, Qt::ShiftModifier, "Shift+Tab"},
+            {Qt::Key_Space, Qt::NoModifier, "Space"},
+            {Qt::Key_Space, Qt::NoModifier, "Space"},
+            {Qt::Key_Return, Qt::NoModifier, "Return"},
+            {Qt::Key_Enter, Qt::NoModifier, "Enter"},
+            {Qt::Key_Left, Qt::NoModifier, "Left"},
+            {Qt::Key_Right, Qt::NoModifier, "Right"},
+            {Qt::Key_Up, Qt::NoModifier, "Up"},
+            {Qt::Key_Down, Qt::NoModifier, "Down"},
+            {Qt::Key_PageUp, Qt::NoModifier, "PageUp"},
+            {Qt::Key_PageDown, Qt::NoModifier, "PageDown"},
+            {Qt::Key_End, Qt::NoModifier, "End"},
+            {Qt::Key_Backspace, Qt::NoModifier, "Backspace"},
+            {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+        };
+        if (rng_.Percent(20)) {
+            const QChar letter = kTypingLetters[rng_.Below(static_cast<int>(kTypingLetters.size()))];
+            return {QStringLiteral("letter %1 on the focus").arg(letter),
+                    [this, letter] { Keys(QString(letter)); }};
+        }
+        const Key& k = keys[rng_.Below(static_cast<int>(std::size(keys)))];
+        return {QStringLiteral("%1 on the focus").arg(QLatin1String(k.name)),
+                [this, k] { KeyClick(k.key, k.modifiers); }};
+    }
+
+    // The widget a key goes to: the window's focus, if it can take one.
+    QWidget* Focus() const
+    {
+        if (!form_.isVisible() || QApplication::activeModalWidget())
+            return nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != &form_ || !focus->isVisible())
+            return nullptr;
+        return focus;
+    }
+
+    void KeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        if (QWidget* focus = Focus()) {
+            ++keys_;
+            QTest::keyClick(focus, key, modifiers);
+        }
+    }
+
+    void Keys(const QString& text)
+    {
+        for (const QChar ch : text) {
+            // Each key to whatever has the focus then, as typed.
+            if (QWidget* focus = Focus()) {
+                ++keys_;
+                if (ch == u'\n')
+                    QTest::keyClick(focus, Qt::Key_Return);
+                else
+                    QTest::keyClick(focus, ch.toLatin1());
+            }
+        }
+    }
+
+    // Into the memo: a click on its text, then a few letters and blanks.
+    Input TypeText()
+    {
+        const QPoint p = PointIn(form_.Memo1->viewport(), 2);
+        QString text;
+        const int n = rng_.Between(1, 8);
+        for (int i = 0; i < n; ++i) {
+            const int k = rng_.Below(10);
+            text += k < 7 ? kTypingLetters[rng_.Below(static_cast<int>(kTypingLetters.size()))]
+                          : (k < 9 ? u' ' : u'\n');
+        }
+        QString shown = text;
+        shown.replace(u'\n', QLatin1String("\\n"));
+        return {QStringLiteral("type \"%1\" into Memo1 at %2").arg(shown, Where(p)), [this, p, text] {
+                    ClickAt(p);
+                    Keys(text);
+                }};
+    }
+
+    Input Resize()
+    {
+        const QSize size(rng_.Between(400, 1200), rng_.Between(300, 900));
+        return {QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height()), [this, size] {
+                    ++resizes_;
+                    form_.resize(size);
+                    const QSize min = form_.minimumSize();
+                    if (form_.size() != size.expandedTo(min))
+                        Fail(QStringLiteral("asked for %1x%2, the window is %3x%4")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(form_.width())
+                                 .arg(form_.height()));
+                    // The layout follows once the window has handled the resize.
+                    geometryDue_ = true;
+                }};
+    }
+
+    // Waits a number of pauses: long waits only at the fast end.
+    Input Idle()
+    {
+        const bool fast = form_.delaybar->value() >= form_.delaybar->maximum();
+        const int n = fast && rng_.Percent(30) ? rng_.Between(50, 600) : rng_.Between(1, 20);
+        return {QStringLiteral("wait %1 pauses").arg(n), [this, n] { idle_ = n; }, true};
+    }
+
+    // After a burst: a slider left slow by a key or a click goes back to a
+    // short pause before the window waits it out.
+    void KeepFast()
+    {
+        if (phase_ == Phase::Closed || !failure_.isEmpty() || QApplication::activeModalWidget())
+            return;
+        if (form_.delaybar->isVisible() && form_.delaybar->value() < kSlowestDelay) {
+            Perform({QStringLiteral("drag delaybar back to 1000"), [this] { Drag(1000); }});
+            if (form_.delaybar->value() < kSlowestDelay)
+                Fail(QStringLiteral("the slider does not follow a drag to its fast end"));
+        }
+    }
+
+    // The last inputs: a run with the steps shown, and a close during it.
+    void PlanEnding()
+    {
+        if (phase_ == Phase::Inputs) {
+            phase_ = Phase::Closing;
+            closeAfter_ = rng_.Between(1, 12);
+        }
+        if (!form_.ProgressBox->isChecked()) {
+            queue_.push_back({QStringLiteral("click ProgressBox on its indicator"), [this] {
+                                  ClickAt(form_.ProgressBox->mapTo(
+                                      &form_, QPoint(8, form_.ProgressBox->height() / 2)));
+                              }});
+            return;
+        }
+        if (!form_.Searching()) {
+            queue_.push_back(ClickSolve());
+            return;
+        }
+        if (closeAfter_-- > 0) {
+            idle_ = 1;
+            return;
+        }
+        queue_.push_back({QStringLiteral("close the window"), [this] {
+                              memoAtClose_ = form_.Memo1->toPlainText();
+                              boxesAtClose_ = boxes_;
+                              phase_ = Phase::Closed;
+                              form_.close();
+                          }});
+    }
+
+    // ---- what the window must show ----
+
+    enum class Moment { Pause, Box, Between };
+
+    void Check(const QString& after)
+    {
+        if (!failure_.isEmpty() || phase_ == Phase::Closed)
+            return;
+        context_ = after;
+        if (!form_.isVisible()) {
+            Fail(QStringLiteral("the window closed without a close"));
+            return;
+        }
+        const bool searching = form_.Searching();
+        if (form_.FigNbrBox->isHidden() != searching)
+            Fail(QStringLiteral("\"Show figure numbers\" is %1 while %2")
+                     .arg(form_.FigNbrBox->isHidden() ? "hidden" : "shown")
+                     .arg(searching ? "searching" : "no search runs"));
+        CheckBoard(searching ? Moment::Pause : Moment::Between);
+        CheckMemo();
+        if (!geometryDue_)
+            CheckPlaces();
+    }
+
+    void CheckBoard(Moment moment)
+    {
+        if (!failure_.isEmpty())
+            return;
+        int rows[6] = {}, columns[6] = {}, figures[6] = {};
+        QList<QPoint> stars, markedStars, marks;
+        for (int c = 0; c < 6; ++c) {
+            for (int r = 0; r < 6; ++r) {
+                const int figure = FigureAt(c, r);
+                const QString digit = QString::number(figure);
+                const QString text = form_.Grid1->Cell(c, r);
+                const int state = form_.GridDef[c][r];
+                if (text != digit && text != digit + u'?')
+                    return Fail(QStringLiteral("cell %1,%2 reads \"%3\"").arg(c).arg(r).arg(text));
+                if (state != figure && state != StarMark)
+                    return Fail(QStringLiteral("cell %1,%2 of figure %3 has state %4")
+                                    .arg(c)
+                                    .arg(r)
+                                    .arg(figure)
+                                    .arg(state));
+                const bool marked = text.size() == 2;
+                if (state == StarMark) {
+                    stars << QPoint(c, r);
+                    if (marked)
+                        markedStars << QPoint(c, r);
+                    ++rows[r];
+                    ++columns[c];
+                    ++figures[figure];
+                } else if (marked) {
+                    marks << QPoint(c, r);
+                }
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            if (rows[i] > 1 || columns[i] > 1 || figures[i] > 1)
+                return Fail(QStringLiteral("two stars in row, column or figure %1").arg(i));
+        for (const QPoint a : stars)
+            for (const QPoint b : stars)
+                if (a != b && std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1)
+                    return Fail(QStringLiteral("stars touch at %1 and %2").arg(Where(a), Where(b)));
+
+        // The search places figure after figure: its stars are on figures 0
+        // to k-1, and the one cell under test, if any, is on figure k.
+        const int k = static_cast<int>(stars.size());
+        for (const QPoint s : stars)
+            if (FigureAt(s.x(), s.y()) >= k)
+                return Fail(QStringLiteral("the star at %1 is not on the search's path").arg(Where(s)));
+
+        switch (moment) {
+        case Moment::Pause:
+            if (marks.size() > 1)
+                return Fail(QStringLiteral("%1 cells under test at once").arg(marks.size()));
+            if (!marks.isEmpty() && FigureAt(marks[0].x(), marks[0].y()) != k)
+                return Fail(QStringLiteral("the cell under test %1 is not on figure %2")
+                                .arg(Where(marks[0]))
+                                .arg(k));
+            // A pause comes only while the steps are shown, and every star
+            // placed then was marked first.
+            if (markedStars.size() != stars.size())
+                return Fail(QStringLiteral("a star without its mark in a pause"));
+            break;
+        case Moment::Box:
+        case Moment::Between:
+            if (!marks.isEmpty())
+                return Fail(QStringLiteral("\"?\" left on %1 with no cell under test").arg(Where(marks[0])));
+            if (moment == Moment::Box || solved_) {
+                if (stars.size() != kSolution.size())
+                    return Fail(QStringLiteral("%1 stars for a solution").arg(stars.size()));
+                for (const QPoint s : kSolution)
+                    if (!stars.contains(s))
+                        return Fail(QStringLiteral("no star at %1 in the solution").arg(Where(s)));
+            } else if (!stars.isEmpty()) {
+                return Fail(QStringLiteral("stars left on the board with no solution shown"));
+            }
+            // Stars marked while the steps were shown, then unmarked ones
+            // once they were not: the marked ones are the first figures.
+            for (const QPoint m : markedStars)
+                for (const QPoint s : stars)
+                    if (!markedStars.contains(s) &&
+                        FigureAt(s.x(), s.y()) < FigureAt(m.x(), m.y()))
+                        return Fail(QStringLiteral("star %1 is marked, star %2 of an earlier figure "
+                                                   "is not")
+                                        .arg(Where(m), Where(s)));
+            if (moment == Moment::Box && !animationChanged_) {
+                const int expected = animatedAtPress_ ? k : 0;
+                if (markedStars.size() != expected)
+                    return Fail(QStringLiteral("%1 of %2 stars marked after a run %3 animated")
+                                    .arg(markedStars.size())
+                                    .arg(k)
+                                    .arg(animatedAtPress_ ? "all" : "never"));
+            }
+            break;
+        }
+    }
+
+    void CheckMemo()
+    {
+        if (!afterStartOver_)
+            return;
+        // Since "Start over" and before any solve press, only what the user
+        // typed may appear.
+        const QString text = form_.Memo1->toPlainText();
+        for (const QChar ch : text) {
+            if (!kTypingLetters.contains(ch) && ch != u' ' && ch != u'\n' && ch != u'\t') {
+                return Fail(QStringLiteral("after \"Start over\" the memo holds what no one typed: "
+                                           "\"%1\"")
+                                .arg(text.left(80).replace(u'\n', QLatin1String("\\n"))));
+            }
+        }
+    }
+
+    void CheckPlaces()
+    {
+        if (!failure_.isEmpty() || phase_ == Phase::Closed)
+            return;
+        // Nothing smaller than the starting size shows every control whole.
+        const QSize size = form_.size();
+        const QSize min = startSize_;
+        if (size.width() < min.width() || size.height() < min.height())
+            return Fail(QStringLiteral("the window shrank to %1x%2").arg(size.width()).arg(size.height()));
+        const int footer = form_.StaticText1->height();
+        if (form_.Panel1->geometry() != QRect(0, 0, size.width(), size.height() - footer) ||
+            form_.StaticText1->geometry() != QRect(0, size.height() - footer, size.width(), footer))
+            return Fail(QStringLiteral("the panel or the footer does not fill the %1x%2 window")
+                            .arg(size.width())
+                            .arg(size.height()));
+        for (const auto& [w, place] : places_)
+            if (w->geometry() != place)
+                return Fail(QStringLiteral("%1 moved from %2,%3 %4x%5 to %6,%7 %8x%9")
+                                .arg(w->objectName())
+                                .arg(place.x())
+                                .arg(place.y())
+                                .arg(place.width())
+                                .arg(place.height())
+                                .arg(w->x())
+                                .arg(w->y())
+                                .arg(w->width())
+                                .arg(w->height()));
+    }
+
+    void AfterStartOver()
+    {
+        ++startOvers_;
+        solved_ = false;
+        afterStartOver_ = true;
+        if (!failure_.isEmpty())
+            return;
+        if (!form_.Memo1->toPlainText().isEmpty())
+            Fail(QStringLiteral("the memo is not empty right after \"Start over\""));
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r)
+                if (form_.GridDef[c][r] != FigureAt(c, r) ||
+                    form_.Grid1->Cell(c, r) != QString::number(FigureAt(c, r)))
+                    return Fail(QStringLiteral("the board is not rebuilt right after \"Start over\""));
+    }
+
+    // Seen on the button's release, before the search it starts.
+    void OnSolvePress(QPushButton* button)
+    {
+        ++solvePresses_;
+        lastSolve_ = button;
+        solved_ = false;
+        afterStartOver_ = false;
+        animatedAtPress_ = form_.ProgressBox->isChecked();
+        animationChanged_ = false;
+    }
+
+    void FinalChecks()
+    {
+        if (phase_ != Phase::Closed)
+            return Fail(QStringLiteral("the soak ended before the window was closed"));
+        if (form_.Searching())
+            return Fail(QStringLiteral("still searching after the close"));
+        if (form_.isVisible())
+            return Fail(QStringLiteral("the window is still open after a close during a run"));
+        if (boxes_ != boxesAtClose_)
+            return Fail(QStringLiteral("a message box after the close"));
+        if (form_.Memo1->toPlainText() != memoAtClose_)
+            return Fail(QStringLiteral("the stopped search wrote to the memo after the close"));
+    }
+
+    void Fail(const QString& what)
+    {
+        if (!failure_.isEmpty())
+            return;
+        QString board;
+        for (int r = 0; r < 6; ++r) {
+            board += QLatin1String("\n    ");
+            for (int c = 0; c < 6; ++c)
+                board += form_.Grid1->Cell(c, r).leftJustified(2) +
+                         (form_.GridDef[c][r] == StarMark ? QLatin1String("* ") : QLatin1String("  "));
+        }
+        failure_ = QStringLiteral("%1\n  after input %2: %3 (%4)\n  seed %5: repeat with "
+                                  "PARCELOT_SOAK_SEED=%5 PARCELOT_SOAK_ACTIONS=%6\n  board:%7\n"
+                                  "  the last inputs:\n    %8")
+                       .arg(what)
+                       .arg(done_)
+                       .arg(context_)
+                       .arg(form_.Searching() ? "searching" : "no search running")
+                       .arg(seed_)
+                       .arg(target_)
+                       .arg(board)
+                       .arg(QStringList(recent_.begin(), recent_.end()).join(QLatin1String("\n    ")));
+        std::fprintf(stderr, "soak: FAILED: %s\n", qPrintable(failure_));
+        std::fflush(stderr);
+    }
+
+    TForm1& form_;
+    const uint64_t seed_;
+    Rng rng_;
+    const int target_;
+    Watchdog watchdog_;
+    const bool trace_;
+    QEventLoop loop_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+    std::deque<Input> queue_;
+    std::deque<QString> recent_;
+    std::vector<std::pair<QWidget*, QRect>> places_;
+    QSize startSize_;
+    Phase phase_ = Phase::Inputs;
+    QString failure_;
+    QString context_;
+    QString lastInput_ = QStringLiteral("start");
+
+    // What the user has seen so far.
+    bool solved_ = false;          // the solution stands on the board
+    bool afterStartOver_ = false;  // "Start over", and no solve press since
+    bool animatedAtPress_ = true;  // the steps were shown at the last solve press
+    bool animationChanged_ = false; // and have been switched since
+    bool geometryDue_ = false;
+    QPushButton* lastSolve_ = nullptr;
+    int idle_ = 0;
+    int boxWait_ = 0;
+    int closeAfter_ = 0;
+    QString memoAtClose_;
+    int boxesAtClose_ = 0;
+
+    int done_ = 0, mouse_ = 0, keys_ = 0, sliders_ = 0, resizes_ = 0, idled_ = 0;
+    int boxes_ = 0, solvePresses_ = 0, solvedForward_ = 0, solvedReverse_ = 0, startOvers_ = 0;
+};
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomInputs();
+};
+
+void SoakTest::randomInputs()
+{
+    const uint64_t seed = SeedFromEnvironment();
+    const int actions = ActionsFromEnvironment();
+    std::fprintf(stderr, "soak: seed %llu, %d inputs (repeat with PARCELOT_SOAK_SEED=%llu)\n",
+                 static_cast<unsigned long long>(seed), actions,
+                 static_cast<unsigned long long>(seed));
+    previousHandler = qInstallMessageHandler(DropUnacceptedEventWarnings);
+
+    QString failure;
+    QString summary;
+    {
+        WindowFixture f;
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        Soak soak(*f.form, seed, actions);
+        failure = soak.Run();
+        summary = soak.Summary();
+    }
+    qInstallMessageHandler(previousHandler);
+    std::fprintf(stderr, "soak: %s\n", qPrintable(summary));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+QTEST_MAIN(SoakTest)
+#include "soak_test.moc"
