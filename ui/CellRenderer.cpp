@@ -29,6 +29,17 @@ void TForm1::ApplyDrawingFont()
     Grid1->DrawingCanvas().FontColor = Grid1->palette().color(QPalette::WindowText);
 }
 
+CellState TForm1::Grid1CellState(int c, int r) const
+{
+    const bool onBoard = c >= 0 && r >= 0 && c < static_cast<int>(GridDef.size()) &&
+                         r < static_cast<int>(GridDef[c].size());
+    if (onBoard && GridDef[c][r] == StarMark)
+        return CellState::Star;
+    if (Grid1->Cell(c, r).size() >= 2)
+        return CellState::UnderTest;
+    return CellState::Empty;
+}
+
 void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
 {
     Canvas& canvas = Grid1->DrawingCanvas();
@@ -67,13 +78,17 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     }
 
     const QString* mark = &kBlankMark;
-    const bool onBoard = c < static_cast<int>(GridDef.size()) &&
-                         r < static_cast<int>(GridDef[c].size());
-    if (onBoard && GridDef[c][r] == StarMark)
+    switch (Grid1CellState(c, r)) {
+    case CellState::Star:
         mark = &kStarMark;
-    else if (text.size() >= 2)
+        break;
+    case CellState::UnderTest:
         mark = &kTestMark;
-    else if (FigNbrBox->isChecked())
-        mark = &text;
+        break;
+    case CellState::Empty:
+        if (FigNbrBox->isChecked())
+            mark = &text;
+        break;
+    }
     canvas.TextOut(left + kMarkDx, top + kMarkDy, *mark);
 }

@@ -1,5 +1,8 @@
 #include "StringGrid.h"
 
+#include "StringGridAccessible.h"
+
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,6 +22,12 @@ bool InRange(int column, int row)
 
 StringGrid::StringGrid(QWidget* parent) : QFrame(parent)
 {
+    // Before the first grid can be asked for its interface, which Qt keeps.
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&StringGridAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
@@ -37,6 +46,17 @@ void StringGrid::SetCell(int column, int row, const QString& text)
         return;
     cells_[column][row] = text;
     Schedule(DamageRect(column, row));
+    if (OnCellsChanged)
+        OnCellsChanged(CellBit(column, row));
+}
+
+CellState StringGrid::State(int column, int row) const
+{
+    if (!InRange(column, row))
+        return CellState::Empty;
+    if (CellStateOf)
+        return CellStateOf(column, row);
+    return cells_[column][row].size() >= 2 ? CellState::UnderTest : CellState::Empty;
 }
 
 QRect StringGrid::CellRect(int column, int row) const
@@ -70,6 +90,8 @@ void StringGrid::RepaintNow()
 void StringGrid::Invalidate()
 {
     Schedule(rect());
+    if (OnCellsChanged)
+        OnCellsChanged(AllCells);
 }
 
 QSize StringGrid::sizeHint() const

@@ -9,7 +9,11 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+
+// What a cell shows beside its figure.
+enum class CellState { Empty, UnderTest, Star };
 
 class StringGrid : public QFrame {
     Q_OBJECT
@@ -24,9 +28,29 @@ public:
     // (column, row, cell rectangle with right and bottom exclusive)
     using DrawCellHandler = std::function<void(int, int, const QRect&)>;
 
+    // Cells as bits of a set: bit row * ColCount + column.
+    using CellSet = std::uint64_t;
+    static constexpr CellSet CellBit(int column, int row)
+    {
+        return CellSet{1} << (row * ColCount + column);
+    }
+    static constexpr CellSet AllCells = (CellSet{1} << (ColCount * RowCount)) - 1;
+
+    // The owner knows what a cell holds; without one the grid can only go by
+    // the text, where a mark after the figure means the cell is under test.
+    using CellStateProvider = std::function<CellState(int column, int row)>;
+    // Told which cells may have changed state: each one set, and all of them
+    // on Invalidate, since the owner's own state may move under unchanged
+    // texts.
+    using CellsChangedHandler = std::function<void(CellSet cells)>;
+
     explicit StringGrid(QWidget* parent = nullptr);
 
     DrawCellHandler OnDrawCell;
+    CellStateProvider CellStateOf;
+    CellsChangedHandler OnCellsChanged;
+
+    CellState State(int column, int row) const;
 
     QString Cell(int column, int row) const;
     // Replaces a cell's text and schedules a repaint of that cell.

@@ -1,6 +1,8 @@
 #include "U_Parcelot_V3.h"
 
+#include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "ReturnKey.h"
 #include "ScrollMemoToTop.h"
 #include "StringGrid.h"
 #include "search.h"
@@ -61,6 +63,12 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     return widget;
 }
 
+void Describe(QWidget* widget, const char* name, const char* description)
+{
+    widget->setAccessibleName(QString::fromUtf8(name));
+    widget->setAccessibleDescription(QString::fromUtf8(description));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -106,6 +114,8 @@ void TForm1::CreateControls()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab goes on to the next control, as everywhere else in the window.
+    Memo1->setTabChangesFocus(true);
     QStringList intro;
     for (const char* line : kIntroduction)
         intro << QString::fromUtf8(line);
@@ -152,6 +162,12 @@ void TForm1::CreateControls()
     memoHold_.setInterval(kLogHoldMs);
     connect(&memoHold_, &QTimer::timeout, this, &TForm1::ReleaseLog);
 
+    updates_ = new AccessibleUpdates(
+        *Grid1, *Memo1, [this](const QString& lines) { AddToMemo(lines); }, this);
+    Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
+    Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
+    DescribeControls();
+
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
     setTabOrder(ProgressBox, ResetBtn);
@@ -165,12 +181,43 @@ void TForm1::CreateControls()
     connect(SolveRevBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveRevBtn); });
     connect(FigNbrBox, &QCheckBox::clicked, this, [this] { FigNbrBoxClick(FigNbrBox); });
     connect(ProgressBox, &QCheckBox::clicked, this, [this] { ProgressBoxClick(ProgressBox); });
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        ClickOnReturn(button);
 
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
     move(kWindowPos);
     Grid1->setFocus();
+}
+
+void TForm1::DescribeControls()
+{
+    Describe(Panel1, "Puzzle",
+             "The board with its options and speed, the solve buttons and the step log.");
+    Describe(Grid1, "Board",
+             "Six rows by six columns cut into six outlined figures. Every row, column and "
+             "figure takes one star, and no two stars touch. While solving, the cell under "
+             "test is marked and the stars appear here.");
+    Describe(FigNbrBox, "Show figure numbers", "Writes each cell's figure number on the board.");
+    Describe(ProgressBox, "Animate solving progress",
+             "When on, every trial is shown on the board and written to the log at the "
+             "speed set below; when off, only the result is.");
+    Describe(ResetBtn, "Start over",
+             "Stops a search in progress, empties the log and clears the board.");
+    Describe(SolveFwdBtn, "Solve it (Forward trial guesses)",
+             "Places the stars, trying each figure's cells from the first to the last.");
+    Describe(Memo1, "Step log", "The steps of the search and its result, line by line.");
+    Describe(StaticText1, "Parcelot 3.0, a star puzzle solved by trial and error",
+             "The program's name and what it does.");
+    Describe(SolveRevBtn, "Solve it (Reverse trial guesses)",
+             "Places the stars, trying each figure's cells from the last to the first: a "
+             "worst case, with many more steps.");
+    Describe(Panel2, "Animation speed", "The speed at which solving is shown.");
+    Describe(Label1, "Animate speed, slow to fast", "The caption of the speed slider.");
+    Label1->setBuddy(delaybar);
+    Describe(delaybar, "Animate speed",
+             "The wait after each animated step: slow at the left, no wait at the right.");
 }
 
 bool TForm1::event(QEvent* event)
@@ -246,6 +293,13 @@ void TForm1::ShowProgress(std::string_view text)
 
 void TForm1::Append(std::string_view text)
 {
+    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (!updates_->HoldLine(line))
+        AddToMemo(line);
+}
+
+void TForm1::AddToMemo(const QString& lines)
+{
     // At the fast end lines come far quicker than anyone reads them, and
     // painting the memo for each would cost more than the rest of the step:
     // a line is painted at once, but those that follow within the hold are
@@ -258,12 +312,14 @@ void TForm1::Append(std::string_view text)
     }
     else
         memoHold_.start();
-    Memo1->appendPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    Memo1->appendPlainText(lines);
     Memo1->moveCursor(QTextCursor::End);
 }
 
 void TForm1::ReleaseLog()
 {
+    // Lines held for a listening tool belong to the log as it stands.
+    updates_->ReportIfDue();
     memoHold_.stop();
     Memo1->viewport()->setUpdatesEnabled(true);
     Memo1->verticalScrollBar()->setUpdatesEnabled(true);

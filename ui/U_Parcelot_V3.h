@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class AccessibleUpdates;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -15,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class StringGrid;
+enum class CellState;
 struct SearchRun;
 
 class TForm1 : public QWidget, public DisplayOps {
@@ -49,6 +51,9 @@ public:
 
     void InitBoard();
 
+    // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
+    CellState Grid1CellState(int c, int r) const;
+
     // Whether a search is running (it may be waiting in a pause).
     bool Searching() const { return run_ != nullptr; }
 
@@ -72,6 +77,10 @@ protected:
 
 private:
     void CreateControls();
+    // Names and descriptions of the controls for assistive tools.
+    void DescribeControls();
+    // Adds lines at the end of the memo and keeps them in view.
+    void AddToMemo(const QString& lines);
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
     void RequestStop();
@@ -89,4 +98,6 @@ private:
     // memo's text, which shows them all when it ends.
     static constexpr int kLogHoldMs = 20;
     QTimer memoHold_;
+    // Tells assistive tools of the board's and the log's changes, in batches.
+    AccessibleUpdates* updates_ = nullptr;
 };

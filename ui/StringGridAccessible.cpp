@@ -1,0 +1,201 @@
+#include "StringGridAccessible.h"
+
+#include "StringGrid.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <array>
+
+namespace {
+
+constexpr int kCellCount = StringGrid::ColCount * StringGrid::RowCount;
+
+bool InRange(int column, int row)
+{
+    return column >= 0 && column < StringGrid::ColCount && row >= 0 &&
+           row < StringGrid::RowCount;
+}
+
+QString StateWord(CellState state)
+{
+    switch (state) {
+    case CellState::UnderTest:
+        return QStringLiteral("under test");
+    case CellState::Star:
+        return QStringLiteral("star");
+    case CellState::Empty:
+        break;
+    }
+    return QStringLiteral("empty");
+}
+
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(StringGrid* grid, int column, int row)
+        : grid_(grid), column_(column), row_(row)
+    {
+    }
+
+    bool isValid() const override { return !grid_.isNull(); }
+    // Cells are no objects of their own: events name them by their id.
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return table() ? table()->window() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return table(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !grid_)
+            return QString();
+        return CellAccessibleName(*grid_, column_, row_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!grid_)
+            return QRect();
+        const QRect cell = grid_->CellRect(column_, row_);
+        return QRect(grid_->mapToGlobal(cell.topLeft()), cell.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        if (!grid_ || !grid_->isVisible())
+            s.invisible = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override
+    {
+        return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
+    }
+
+private:
+    QPointer<StringGrid> grid_;
+    int column_;
+    int row_;
+};
+
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridAccessible(StringGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+
+    ~GridAccessible() override
+    {
+        // The cells were handed to Qt's registry to get their ids; they go
+        // with the table.
+        for (QAccessible::Id id : cellIds_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    int childCount() const override { return kCellCount; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= kCellCount)
+            return nullptr;
+        return cellAt(index / StringGrid::ColCount, index % StringGrid::ColCount);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < kCellCount; ++i)
+            if (cellIds_[i] && QAccessible::accessibleInterface(cellIds_[i]) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = grid()->mapFromGlobal(QPoint(x, y));
+        for (int r = 0; r < StringGrid::RowCount; ++r)
+            for (int c = 0; c < StringGrid::ColCount; ++c)
+                if (grid()->CellRect(c, r).contains(local))
+                    return cellAt(r, c);
+        return nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        if (!InRange(column, row))
+            return nullptr;
+        QAccessible::Id& id = cellIds_[row * StringGrid::ColCount + column];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new CellAccessible(grid(), column, row));
+        return QAccessible::accessibleInterface(id);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override
+    {
+        return QStringLiteral("Column %1").arg(column);
+    }
+    QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return StringGrid::ColCount; }
+    int rowCount() const override { return StringGrid::RowCount; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // The grid never adds or takes away cells.
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    StringGrid* grid() const { return static_cast<StringGrid*>(widget()); }
+
+    mutable std::array<QAccessible::Id, kCellCount> cellIds_{};
+};
+
+} // namespace
+
+QAccessibleInterface* StringGridAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("StringGrid"))
+        return nullptr;
+    auto* grid = qobject_cast<StringGrid*>(object);
+    return grid ? new GridAccessible(grid) : nullptr;
+}
+
+QString CellAccessibleName(const StringGrid& grid, int column, int row)
+{
+    const QString text = grid.Cell(column, row);
+    QString name = QStringLiteral("Row %1, column %2").arg(row).arg(column);
+    if (!text.isEmpty())
+        name += QStringLiteral(", figure %1").arg(text.front());
+    return name + QStringLiteral(": ") + StateWord(grid.State(column, row));
+}
