@@ -1,0 +1,298 @@
+// Everything the mouse does in the window, done from the keyboard. Keys go to
+// the widget that has the focus, as a user's do.
+#include "StringGrid.h"
+#include "board.h"
+#include "message_watcher.h"
+#include "pausing_form.h"
+#include "window_fixture.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+const QList<QPoint> kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}};
+
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, key, modifiers);
+}
+
+QString Focused()
+{
+    const QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QString("(none)");
+}
+
+int MemoLineCount(const TForm1& form)
+{
+    const QString text = form.Memo1->toPlainText();
+    return text.isEmpty() ? 0 : static_cast<int>(text.split(u'\n').size());
+}
+
+// Answers the program's message boxes from the keyboard: Return, to the box's
+// focus widget. A box that the key does not close is closed after a while, so
+// that the test fails instead of waiting for ever.
+class KeyAnswerer : public QObject {
+public:
+    QStringList seen;
+    bool stuck = false;
+
+    KeyAnswerer()
+    {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, &KeyAnswerer::Poll);
+        timer_.start();
+    }
+
+private:
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box->property("answered").toBool()) {
+            if (since_.elapsed() > 2000) {
+                stuck = true;
+                box->button(QMessageBox::Ok)->click();
+            }
+            return;
+        }
+        box->setProperty("answered", true);
+        since_.start();
+        seen << box->text();
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+    }
+
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void forwardRunFromTheKeyboardAlone();
+    void tabWalksTheTabOrder();
+    void spaceTogglesCheckBoxes_data();
+    void spaceTogglesCheckBoxes();
+    void arrowsAndPagesMoveTheSlider_data();
+    void arrowsAndPagesMoveTheSlider();
+    void buttonsAnswerSpaceAndReturn_data();
+    void buttonsAnswerSpaceAndReturn();
+    void keysDuringARun_data();
+    void keysDuringARun();
+};
+
+void KeyboardTest::forwardRunFromTheKeyboardAlone()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(Focused(), QString("Grid1"));
+
+    // Back round to the slider, and to its fast end.
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focused(), QString("delaybar"));
+    Press(Qt::Key_End);
+    QCOMPARE(form.delaybar->value(), 1000);
+
+    for (const char* next : {"Grid1", "FigNbrBox", "ProgressBox", "ResetBtn", "SolveFwdBtn"}) {
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), QString(next));
+    }
+    KeyAnswerer boxes;
+    Press(Qt::Key_Return);
+
+    QVERIFY(!form.Searching());
+    QCOMPARE(boxes.seen, QStringList{"We have a solution!"});
+    QVERIFY(!boxes.stuck);
+    const QStringList lines = form.Memo1->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 31);
+    QVERIFY2(lines.last().startsWith("Solved after 12 cells tested and 6 placement trials"),
+             qPrintable(lines.last()));
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(form.GridDef[c][r] == StarMark, kSolution.contains(QPoint(c, r)));
+    // Back in the window, the keyboard is where it was. (Giving the window
+    // back its activation is the desktop's part.)
+    QCOMPARE(form.focusWidget(), form.SolveFwdBtn);
+}
+
+void KeyboardTest::tabWalksTheTabOrder()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QString memo = form.Memo1->toPlainText();
+    const QStringList order = {"Grid1",       "FigNbrBox", "ProgressBox", "ResetBtn",
+                               "SolveFwdBtn", "Memo1",     "SolveRevBtn", "delaybar"};
+    QCOMPARE(Focused(), order[0]);
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), order[i % order.size()]);
+    }
+    for (qsizetype i = order.size() - 1; i >= 0; --i) {
+        Press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(Focused(), order[i]);
+    }
+    // The memo passed the tabs on rather than typing them.
+    QCOMPARE(form.Memo1->toPlainText(), memo);
+}
+
+void KeyboardTest::spaceTogglesCheckBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("Show figure numbers") << "FigNbrBox";
+    QTest::newRow("Animate solving progress") << "ProgressBox";
+}
+
+void KeyboardTest::spaceTogglesCheckBoxes()
+{
+    QFETCH(QString, box);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* check = form.findChild<QCheckBox*>(box);
+    QVERIFY(check);
+    // What the box does when clicked, which Space must do too.
+    const auto effect = [&] {
+        if (check == form.ProgressBox)
+            return form.Panel2->isVisible();
+        return WindowFixture::HasMark(f.Board(), form.Grid1, 1, 4); // a figure digit
+    };
+    const bool checked = check->isChecked();
+    QCOMPARE(effect(), checked);
+    check->setFocus(Qt::TabFocusReason);
+    for (const bool expected : {!checked, checked}) {
+        Press(Qt::Key_Space);
+        QCOMPARE(check->isChecked(), expected);
+        QCOMPARE(effect(), expected);
+    }
+}
+
+void KeyboardTest::arrowsAndPagesMoveTheSlider_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("value");
+    QTest::newRow("Right") << Qt::Key_Right << 600;
+    QTest::newRow("Left") << Qt::Key_Left << 400;
+    QTest::newRow("Up") << Qt::Key_Up << 600;
+    QTest::newRow("Down") << Qt::Key_Down << 400;
+    QTest::newRow("Page Up") << Qt::Key_PageUp << 550;
+    QTest::newRow("Page Down") << Qt::Key_PageDown << 450;
+    QTest::newRow("Home") << Qt::Key_Home << 0;
+    QTest::newRow("End") << Qt::Key_End << 1000;
+}
+
+void KeyboardTest::arrowsAndPagesMoveTheSlider()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, value);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.delaybar->value(), 500);
+    form.delaybar->setFocus(Qt::TabFocusReason);
+    Press(key);
+    QCOMPARE(form.delaybar->value(), value);
+}
+
+void KeyboardTest::buttonsAnswerSpaceAndReturn_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("boxes");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    // Start over empties the log, which holds the introduction to begin with.
+    QTest::newRow("Start over, Space") << "ResetBtn" << Qt::Key_Space << none << 0 << 0;
+    QTest::newRow("Start over, Return") << "ResetBtn" << Qt::Key_Return << none << 0 << 0;
+    QTest::newRow("Start over, Enter") << "ResetBtn" << Qt::Key_Enter << keypad << 0 << 0;
+    QTest::newRow("Solve forward, Space") << "SolveFwdBtn" << Qt::Key_Space << none << 31 << 1;
+    QTest::newRow("Solve forward, Return") << "SolveFwdBtn" << Qt::Key_Return << none << 31 << 1;
+    QTest::newRow("Solve reverse, Enter") << "SolveRevBtn" << Qt::Key_Enter << keypad << 5109 << 1;
+}
+
+void KeyboardTest::buttonsAnswerSpaceAndReturn()
+{
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, lines);
+    QFETCH(int, boxes);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.delaybar->setValue(form.delaybar->maximum());
+    QVERIFY(MemoLineCount(form) > 0);
+    MessageWatcher watcher;
+    form.findChild<QPushButton*>(button)->setFocus(Qt::TabFocusReason);
+    Press(key, modifiers);
+    QVERIFY(!form.Searching());
+    QCOMPARE(watcher.seen.size(), boxes);
+    QCOMPARE(MemoLineCount(form), lines);
+}
+
+void KeyboardTest::keysDuringARun_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("Return on Solve forward: that run instead")
+        << "SolveFwdBtn" << Qt::Key_Return << false << 31 << 1;
+    QTest::newRow("Return held on Solve forward: its repeats ignored")
+        << "SolveFwdBtn" << Qt::Key_Return << true << 5109 << 1;
+    QTest::newRow("Space on Start over: stopped")
+        << "ResetBtn" << Qt::Key_Space << false << 0 << 0;
+    QTest::newRow("Return on Start over: stopped")
+        << "ResetBtn" << Qt::Key_Return << false << 0 << 0;
+}
+
+void KeyboardTest::keysDuringARun()
+{
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, held);
+    QFETCH(int, lines);
+    QFETCH(int, boxes);
+    PausingForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.delaybar->setValue(form.delaybar->maximum());
+    auto* target = form.findChild<QPushButton*>(button);
+    form.onPause = [&](int pause) {
+        if (pause != 40)
+            return;
+        target->setFocus(Qt::TabFocusReason);
+        if (held) {
+            // A key held down sends repeats of its press.
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(target, &repeat);
+        } else {
+            Press(key);
+        }
+    };
+    MessageWatcher watcher;
+    form.SolveRevBtn->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    QVERIFY(!form.Searching());
+    QCOMPARE(watcher.seen.size(), boxes);
+    QCOMPARE(MemoLineCount(form), lines);
+}
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
