@@ -22,7 +22,7 @@ packages=(
     fonts-dejavu-core fonts-liberation
 )
 if [ "$mode" = test ]; then
-    packages+=(xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin)
+    packages+=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin)
 fi
 
 missing=()
