@@ -35,6 +35,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -91,8 +92,7 @@ uint64_t SeedFromEnvironment()
     if (text.isEmpty())
         return kDefaultSeed;
     if (text == "random")
-        return static_cast<uint64_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
+        return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     bool ok = false;
     const qulonglong seed = text.toULongLong(&ok, 0);
     if (!ok)
@@ -148,8 +148,8 @@ private:
                              "soak: %s %d s at input %d (%s); seed %llu, repeat with "
                              "PARCELOT_SOAK_SEED=%llu\n",
                              stuck ? "no progress for" : "still running after",
-                             stuck ? kInputLimitSeconds : kSoakLimitSeconds, action_,
-                             what_.c_str(), static_cast<unsigned long long>(seed_),
+                             stuck ? kInputLimitSeconds : kSoakLimitSeconds, action_, what_.c_str(),
+                             static_cast<unsigned long long>(seed_),
                              static_cast<unsigned long long>(seed_));
                 std::fflush(stderr);
                 std::_Exit(3);
@@ -215,8 +215,8 @@ int HandleLeftFor(const QSlider* slider, int value)
     const QRect groove = SliderPart(slider, QStyle::SC_SliderGroove);
     const QRect handle = SliderPart(slider, QStyle::SC_SliderHandle);
     const int span = groove.width() - handle.width();
-    return groove.left() + QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(),
-                                                           value, span);
+    return groove.left() +
+           QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), value, span);
 }
 
 QString Where(QPoint p)
@@ -237,11 +237,12 @@ public:
         : form_(form), seed_(seed), rng_(seed), target_(actions), watchdog_(seed),
           trace_(qEnvironmentVariableIsSet("PARCELOT_SOAK_TRACE"))
     {
-        for (QWidget* w : {static_cast<QWidget*>(form.Grid1), static_cast<QWidget*>(form.FigNbrBox),
-                           static_cast<QWidget*>(form.ProgressBox), static_cast<QWidget*>(form.ResetBtn),
-                           static_cast<QWidget*>(form.SolveFwdBtn), static_cast<QWidget*>(form.Memo1),
-                           static_cast<QWidget*>(form.SolveRevBtn), static_cast<QWidget*>(form.Panel2),
-                           static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.delaybar)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(form.Grid1), static_cast<QWidget*>(form.FigNbrBox),
+              static_cast<QWidget*>(form.ProgressBox), static_cast<QWidget*>(form.ResetBtn),
+              static_cast<QWidget*>(form.SolveFwdBtn), static_cast<QWidget*>(form.Memo1),
+              static_cast<QWidget*>(form.SolveRevBtn), static_cast<QWidget*>(form.Panel2),
+              static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.delaybar)})
             places_.push_back({w, w->geometry()});
         startSize_ = form.size();
 
@@ -252,7 +253,8 @@ public:
         for (QPushButton* solve : {form.SolveFwdBtn, form.SolveRevBtn})
             QObject::connect(solve, &QPushButton::released, [this, solve] { OnSolvePress(solve); });
         QObject::connect(form.FigNbrBox, &QCheckBox::clicked, [this] { solved_ = false; });
-        QObject::connect(form.ProgressBox, &QCheckBox::toggled, [this] { animationChanged_ = true; });
+        QObject::connect(form.ProgressBox, &QCheckBox::toggled,
+                         [this] { animationChanged_ = true; });
 
         tick_.setInterval(0);
         tick_.setSingleShot(true);
@@ -306,9 +308,13 @@ private:
             return;
         }
         if (phase_ == Phase::Closed) {
-            if (form_.Searching())
-                Fail(QStringLiteral("the search went on past the pause in which the window was closed"));
-            loop_.quit();
+            if (QApplication::activeModalWidget())
+                Fail(QStringLiteral("a message box after the close"));
+            else if (form_.Searching())
+                Fail(QStringLiteral(
+                    "the search went on past the pause in which the window was closed"));
+            else
+                loop_.quit();
             return;
         }
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -341,8 +347,14 @@ private:
             Input input = std::move(queue_.front());
             queue_.pop_front();
             Perform(input);
-            if (phase_ == Phase::Closed)
-                return;
+        }
+        if (phase_ == Phase::Closed) {
+            // What the window shows once the pause of the close is over.
+            if (!memoAtClose_) {
+                memoAtClose_ = form_.Memo1->toPlainText();
+                boxesAtClose_ = boxes_;
+            }
+            return;
         }
         KeepFast();
     }
@@ -411,8 +423,10 @@ private:
         static const std::pair<Qt::Key, const char*> keys[] = {
             {Qt::Key_Return, "Return"}, {Qt::Key_Escape, "Escape"}, {Qt::Key_Space, "Space"}};
         const int how = rng_.Below(4);
-        lastInput_ = how == 0 ? QStringLiteral("click OK on the result box")
-                              : QStringLiteral("%1 on the result box").arg(QLatin1String(keys[how - 1].second));
+        lastInput_ =
+            how == 0
+                ? QStringLiteral("click OK on the result box")
+                : QStringLiteral("%1 on the result box").arg(QLatin1String(keys[how - 1].second));
         Note(lastInput_);
         if (how == 0)
             QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
@@ -488,8 +502,8 @@ private:
     QPoint PointIn(const QWidget* control, int inset = 2)
     {
         const QRect r = control->rect().adjusted(inset, inset, -inset, -inset);
-        return control->mapTo(&form_, QPoint(rng_.Between(r.left(), r.right()),
-                                             rng_.Between(r.top(), r.bottom())));
+        return control->mapTo(
+            &form_, QPoint(rng_.Between(r.left(), r.right()), rng_.Between(r.top(), r.bottom())));
     }
 
     // A left click where a user's click at windowPos lands: on the topmost
@@ -524,7 +538,10 @@ private:
 
     // A check box toggles only when its caption or indicator is hit; a click
     // beside them is a click on nothing.
-    Input ClickAnimate() { return ClickControl(form_.ProgressBox, QStringLiteral("ProgressBox"), 1); }
+    Input ClickAnimate()
+    {
+        return ClickControl(form_.ProgressBox, QStringLiteral("ProgressBox"), 1);
+    }
     Input ClickFigureNumbers()
     {
         if (form_.FigNbrBox->isHidden())
@@ -579,13 +596,17 @@ private:
         const int c = rng_.Below(6);
         const int r = rng_.Below(6);
         const QRect cell = form_.Grid1->CellRect(c, r);
-        const QPoint p = form_.Grid1->mapTo(
-            &form_, QPoint(rng_.Between(cell.left(), cell.right()), rng_.Between(cell.top(), cell.bottom())));
+        const QPoint p =
+            form_.Grid1->mapTo(&form_, QPoint(rng_.Between(cell.left(), cell.right()),
+                                              rng_.Between(cell.top(), cell.bottom())));
         return {QStringLiteral("click Grid1 cell %1,%2 at %3").arg(c).arg(r).arg(Where(p)),
                 [this, p] { ClickAt(p); }};
     }
 
-    Input ClickFooter() { return ClickControl(form_.StaticText1, QStringLiteral("StaticText1"), 1); }
+    Input ClickFooter()
+    {
+        return ClickControl(form_.StaticText1, QStringLiteral("StaticText1"), 1);
+    }
 
     Input ClickAnywhere()
     {
@@ -620,7 +641,8 @@ private:
             {Qt::Key_Escape, Qt::NoModifier, "Escape"},
         };
         if (rng_.Percent(20)) {
-            const QChar letter = kTypingLetters[rng_.Below(static_cast<int>(kTypingLetters.size()))];
+            const QChar letter =
+                kTypingLetters[rng_.Below(static_cast<int>(kTypingLetters.size()))];
             return {QStringLiteral("letter %1 on the focus").arg(letter),
                     [this, letter] { Keys(QString(letter)); }};
         }
@@ -675,7 +697,8 @@ private:
         }
         QString shown = text;
         shown.replace(u'\n', QLatin1String("\\n"));
-        return {QStringLiteral("type \"%1\" into Memo1 at %2").arg(shown, Where(p)), [this, p, text] {
+        return {QStringLiteral("type \"%1\" into Memo1 at %2").arg(shown, Where(p)),
+                [this, p, text] {
                     ClickAt(p);
                     Keys(text);
                 }};
@@ -684,7 +707,8 @@ private:
     Input Resize()
     {
         const QSize size(rng_.Between(400, 1200), rng_.Between(300, 900));
-        return {QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height()), [this, size] {
+        return {QStringLiteral("resize to %1x%2").arg(size.width()).arg(size.height()),
+                [this, size] {
                     ++resizes_;
                     form_.resize(size);
                     const QSize min = form_.minimumSize();
@@ -742,12 +766,20 @@ private:
             idle_ = 1;
             return;
         }
-        queue_.push_back({QStringLiteral("close the window"), [this] {
-                              memoAtClose_ = form_.Memo1->toPlainText();
-                              boxesAtClose_ = boxes_;
-                              phase_ = Phase::Closed;
-                              form_.close();
-                          }});
+        // The close, perhaps with a press just before or after it in the
+        // same pause.
+        Input close{QStringLiteral("close the window"), [this] {
+                        phase_ = Phase::Closed;
+                        form_.close();
+                    }};
+        Input (Soak::*const presses[])() = {&Soak::ClickSolve, &Soak::ClickStartOver,
+                                            &Soak::ClickAnimate};
+        const int other = rng_.Below(10);
+        if (other < 3)
+            queue_.push_back((this->*presses[other])());
+        queue_.push_back(std::move(close));
+        if (other >= 3 && other < 6)
+            queue_.push_back((this->*presses[other - 3])());
     }
 
     // ---- what the window must show ----
@@ -820,7 +852,8 @@ private:
         const int k = static_cast<int>(stars.size());
         for (const QPoint s : stars)
             if (FigureAt(s.x(), s.y()) >= k)
-                return Fail(QStringLiteral("the star at %1 is not on the search's path").arg(Where(s)));
+                return Fail(
+                    QStringLiteral("the star at %1 is not on the search's path").arg(Where(s)));
 
         switch (moment) {
         case Moment::Pause:
@@ -838,7 +871,8 @@ private:
         case Moment::Box:
         case Moment::Between:
             if (!marks.isEmpty())
-                return Fail(QStringLiteral("\"?\" left on %1 with no cell under test").arg(Where(marks[0])));
+                return Fail(QStringLiteral("\"?\" left on %1 with no cell under test")
+                                .arg(Where(marks[0])));
             if (moment == Moment::Box || solved_) {
                 if (stars.size() != kSolution.size())
                     return Fail(QStringLiteral("%1 stars for a solution").arg(stars.size()));
@@ -852,11 +886,11 @@ private:
             // once they were not: the marked ones are the first figures.
             for (const QPoint m : markedStars)
                 for (const QPoint s : stars)
-                    if (!markedStars.contains(s) &&
-                        FigureAt(s.x(), s.y()) < FigureAt(m.x(), m.y()))
-                        return Fail(QStringLiteral("star %1 is marked, star %2 of an earlier figure "
-                                                   "is not")
-                                        .arg(Where(m), Where(s)));
+                    if (!markedStars.contains(s) && FigureAt(s.x(), s.y()) < FigureAt(m.x(), m.y()))
+                        return Fail(
+                            QStringLiteral("star %1 is marked, star %2 of an earlier figure "
+                                           "is not")
+                                .arg(Where(m), Where(s)));
             if (moment == Moment::Box && !animationChanged_) {
                 const int expected = animatedAtPress_ ? k : 0;
                 if (markedStars.size() != expected)
@@ -893,7 +927,8 @@ private:
         const QSize size = form_.size();
         const QSize min = startSize_;
         if (size.width() < min.width() || size.height() < min.height())
-            return Fail(QStringLiteral("the window shrank to %1x%2").arg(size.width()).arg(size.height()));
+            return Fail(
+                QStringLiteral("the window shrank to %1x%2").arg(size.width()).arg(size.height()));
         const int footer = form_.StaticText1->height();
         if (form_.Panel1->geometry() != QRect(0, 0, size.width(), size.height() - footer) ||
             form_.StaticText1->geometry() != QRect(0, size.height() - footer, size.width(), footer))
@@ -927,7 +962,8 @@ private:
             for (int r = 0; r < 6; ++r)
                 if (form_.GridDef[c][r] != FigureAt(c, r) ||
                     form_.Grid1->Cell(c, r) != QString::number(FigureAt(c, r)))
-                    return Fail(QStringLiteral("the board is not rebuilt right after \"Start over\""));
+                    return Fail(
+                        QStringLiteral("the board is not rebuilt right after \"Start over\""));
     }
 
     // Seen on the button's release, before the search it starts.
@@ -963,20 +999,22 @@ private:
         for (int r = 0; r < 6; ++r) {
             board += QLatin1String("\n    ");
             for (int c = 0; c < 6; ++c)
-                board += form_.Grid1->Cell(c, r).leftJustified(2) +
-                         (form_.GridDef[c][r] == StarMark ? QLatin1String("* ") : QLatin1String("  "));
+                board +=
+                    form_.Grid1->Cell(c, r).leftJustified(2) +
+                    (form_.GridDef[c][r] == StarMark ? QLatin1String("* ") : QLatin1String("  "));
         }
-        failure_ = QStringLiteral("%1\n  after input %2: %3 (%4)\n  seed %5: repeat with "
-                                  "PARCELOT_SOAK_SEED=%5 PARCELOT_SOAK_ACTIONS=%6\n  board:%7\n"
-                                  "  the last inputs:\n    %8")
-                       .arg(what)
-                       .arg(done_)
-                       .arg(context_)
-                       .arg(form_.Searching() ? "searching" : "no search running")
-                       .arg(seed_)
-                       .arg(target_)
-                       .arg(board)
-                       .arg(QStringList(recent_.begin(), recent_.end()).join(QLatin1String("\n    ")));
+        failure_ =
+            QStringLiteral("%1\n  after input %2: %3 (%4)\n  seed %5: repeat with "
+                           "PARCELOT_SOAK_SEED=%5 PARCELOT_SOAK_ACTIONS=%6\n  board:%7\n"
+                           "  the last inputs:\n    %8")
+                .arg(what)
+                .arg(done_)
+                .arg(context_)
+                .arg(form_.Searching() ? "searching" : "no search running")
+                .arg(seed_)
+                .arg(target_)
+                .arg(board)
+                .arg(QStringList(recent_.begin(), recent_.end()).join(QLatin1String("\n    ")));
         std::fprintf(stderr, "soak: FAILED: %s\n", qPrintable(failure_));
         std::fflush(stderr);
     }
@@ -1000,16 +1038,16 @@ private:
     QString lastInput_ = QStringLiteral("start");
 
     // What the user has seen so far.
-    bool solved_ = false;          // the solution stands on the board
-    bool afterStartOver_ = false;  // "Start over", and no solve press since
-    bool animatedAtPress_ = true;  // the steps were shown at the last solve press
+    bool solved_ = false;           // the solution stands on the board
+    bool afterStartOver_ = false;   // "Start over", and no solve press since
+    bool animatedAtPress_ = true;   // the steps were shown at the last solve press
     bool animationChanged_ = false; // and have been switched since
     bool geometryDue_ = false;
     QPushButton* lastSolve_ = nullptr;
     int idle_ = 0;
     int boxWait_ = 0;
     int closeAfter_ = 0;
-    QString memoAtClose_;
+    std::optional<QString> memoAtClose_;
     int boxesAtClose_ = 0;
 
     int done_ = 0, mouse_ = 0, keys_ = 0, sliders_ = 0, resizes_ = 0, idled_ = 0;
