@@ -41,7 +41,10 @@
 
 namespace {
 
-// The seed and the number of inputs a plain run of the test uses.
+// The seed and the number of inputs a plain run of the test uses. This seed
+// first showed a solve press and "Start over" in one pause going on to start
+// the pressed run after the Start over (near input 208); the reduced case is
+// SolveTest::twoPressesInOnePause.
 constexpr uint64_t kDefaultSeed = 20250117;
 constexpr int kDefaultActions = 3500;
 
