@@ -2,6 +2,7 @@
 // window on the offscreen platform: the whole run's time, and the time per
 // step (pause to pause) over its first and its last thousand steps, which
 // shows whether the log or the board slow down as the log grows.
+// Usage: parcelot-window-bench [RUNS]
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -30,10 +33,16 @@ public:
     }
 };
 
-double MeanStepMicros(const std::vector<Clock::time_point>& t, size_t from, size_t count)
+// The median time from one pause to the next over count steps from `from`:
+// unlike the mean, one step that the machine held up does not move it.
+double MedianStepMicros(const std::vector<Clock::time_point>& t, size_t from, size_t count)
 {
-    const auto span = t[from + count] - t[from];
-    return std::chrono::duration<double, std::micro>(span).count() / static_cast<double>(count);
+    std::vector<double> steps;
+    steps.reserve(count);
+    for (size_t i = from; i < from + count; ++i)
+        steps.push_back(std::chrono::duration<double, std::micro>(t[i + 1] - t[i]).count());
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(count / 2), steps.end());
+    return steps[count / 2];
 }
 
 } // namespace
@@ -52,8 +61,9 @@ int main(int argc, char* argv[])
     });
     answer.start(1);
 
-    std::printf("%-6s %12s %8s %16s %16s %8s\n", "run", "whole (ms)", "steps", "first 1000 (us)",
-                "last 1000 (us)", "ratio");
+    std::printf("%-6s %12s %8s %16s %16s %8s\n", "run", "whole (ms)", "steps", "first 1000",
+                "last 1000", "ratio");
+    std::printf("%-6s %12s %8s %16s %16s %8s\n", "", "", "", "(median us)", "(median us)", "");
     for (int i = 0; i < runs; ++i) {
         TimedForm form;
         form.show();
@@ -67,8 +77,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "only %zu steps\n", t.size());
             return 1;
         }
-        const double first = MeanStepMicros(t, 0, 1000);
-        const double last = MeanStepMicros(t, t.size() - 1001, 1000);
+        const double first = MedianStepMicros(t, 0, 1000);
+        const double last = MedianStepMicros(t, t.size() - 1001, 1000);
         std::printf("%-6d %12.1f %8zu %16.1f %16.1f %8.3f\n", i + 1,
                     std::chrono::duration<double, std::milli>(end - start).count(), t.size(),
                     first, last, last / first);
