@@ -16,19 +16,32 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time of this thread: what a step costs, whatever else the
+// machine was doing at the time.
+Clock::time_point ThreadCpuNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+}
+
 class TimedForm : public TForm1 {
 public:
     std::vector<Clock::time_point> pauses;
+    std::vector<Clock::time_point> cpu;
 
     void AnimationPause() override
     {
         pauses.push_back(Clock::now());
+        cpu.push_back(ThreadCpuNow());
         TForm1::AnimationPause();
     }
 };
@@ -61,9 +74,10 @@ int main(int argc, char* argv[])
     });
     answer.start(1);
 
-    std::printf("%-6s %12s %8s %16s %16s %8s\n", "run", "whole (ms)", "steps", "first 1000",
-                "last 1000", "ratio");
-    std::printf("%-6s %12s %8s %16s %16s %8s\n", "", "", "", "(median us)", "(median us)", "");
+    std::printf("%-4s %11s %6s | %-28s | %-28s\n", "run", "whole (ms)", "steps",
+                "wall clock, median step (us)", "thread CPU, median step (us)");
+    std::printf("%-4s %11s %6s | %8s %8s %8s   | %8s %8s %8s\n", "", "", "", "first", "last",
+                "ratio", "first", "last", "ratio");
     for (int i = 0; i < runs; ++i) {
         TimedForm form;
         form.show();
@@ -79,9 +93,11 @@ int main(int argc, char* argv[])
         }
         const double first = MedianStepMicros(t, 0, 1000);
         const double last = MedianStepMicros(t, t.size() - 1001, 1000);
-        std::printf("%-6d %12.1f %8zu %16.1f %16.1f %8.3f\n", i + 1,
+        const double cpuFirst = MedianStepMicros(form.cpu, 0, 1000);
+        const double cpuLast = MedianStepMicros(form.cpu, t.size() - 1001, 1000);
+        std::printf("%-4d %11.1f %6zu | %8.1f %8.1f %8.3f   | %8.1f %8.1f %8.3f\n", i + 1,
                     std::chrono::duration<double, std::milli>(end - start).count(), t.size(),
-                    first, last, last / first);
+                    first, last, last / first, cpuFirst, cpuLast, cpuLast / cpuFirst);
     }
     return 0;
 }
