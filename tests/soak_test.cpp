@@ -186,32 +186,6 @@ void DropUnacceptedEventWarnings(QtMsgType type, const QMessageLogContext& conte
         previousHandler(type, context, message);
 }
 
-QStyleOptionSlider SliderOption(const QSlider* slider)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.orientation = slider->orientation();
-    if (opt.orientation == Qt::Horizontal)
-        opt.state |= QStyle::State_Horizontal;
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    opt.singleStep = slider->singleStep();
-    opt.pageStep = slider->pageStep();
-    opt.tickPosition = slider->tickPosition();
-    opt.tickInterval = slider->tickInterval();
-    opt.upsideDown = slider->invertedAppearance();
-    opt.subControls = QStyle::SC_All;
-    return opt;
-}
-
-QRect SliderPart(const QSlider* slider, QStyle::SubControl part)
-{
-    const QStyleOptionSlider opt = SliderOption(slider);
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
-}
-
 // The handle's left edge when the slider shows value.
 int HandleLeftFor(const QSlider* slider, int value)
 {

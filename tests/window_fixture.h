@@ -9,12 +9,42 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
 
 inline const QColor kBlue{0, 0, 255};
 inline const QColor kSilver{192, 192, 192};
+
+// The slider as its style lays it out, and where one of its parts lies.
+inline QStyleOptionSlider SliderOption(const QSlider* slider)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    if (opt.orientation == Qt::Horizontal)
+        opt.state |= QStyle::State_Horizontal;
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = slider->sliderPosition();
+    opt.sliderValue = slider->value();
+    opt.singleStep = slider->singleStep();
+    opt.pageStep = slider->pageStep();
+    opt.tickPosition = slider->tickPosition();
+    opt.tickInterval = slider->tickInterval();
+    opt.upsideDown = slider->invertedAppearance();
+    opt.subControls = QStyle::SC_All;
+    return opt;
+}
+
+inline QRect SliderPart(const QSlider* slider, QStyle::SubControl part)
+{
+    const QStyleOptionSlider opt = SliderOption(slider);
+    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+}
 
 struct WindowFixture {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();

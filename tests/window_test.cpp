@@ -8,7 +8,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -416,17 +415,9 @@ QRect VisibleRect(const QWidget* w)
         return r.translated(box->pos());
     }
     if (const auto* slider = qobject_cast<const QSlider*>(w)) {
-        QStyleOptionSlider opt;
-        opt.initFrom(slider);
-        opt.orientation = slider->orientation();
-        opt.minimum = slider->minimum();
-        opt.maximum = slider->maximum();
-        opt.sliderPosition = slider->sliderPosition();
-        opt.tickPosition = slider->tickPosition();
-        opt.tickInterval = slider->tickInterval();
         QRect r;
         for (const auto part : {QStyle::SC_SliderGroove, QStyle::SC_SliderHandle, QStyle::SC_SliderTickmarks})
-            r |= slider->style()->subControlRect(QStyle::CC_Slider, &opt, part, slider);
+            r |= SliderPart(slider, part);
         return r.translated(slider->pos());
     }
     return w->geometry();
