@@ -94,11 +94,16 @@ void StringGrid::Invalidate()
         OnCellsChanged(AllCells);
 }
 
+QSize StringGrid::CellsSize()
+{
+    return {ColCount * (DefaultColWidth + GridLineWidth),
+            RowCount * (DefaultRowHeight + GridLineWidth)};
+}
+
 QSize StringGrid::sizeHint() const
 {
     const int fw = frameWidth();
-    return {ColCount * (DefaultColWidth + GridLineWidth) + 2 * fw,
-            RowCount * (DefaultRowHeight + GridLineWidth) + 2 * fw};
+    return CellsSize() + QSize(2 * fw, 2 * fw);
 }
 
 void StringGrid::paintEvent(QPaintEvent* event)
@@ -113,8 +118,8 @@ void StringGrid::paintEvent(QPaintEvent* event)
 
     // Thin lines after every column and every row first, so that the cells'
     // thick outlines cover them.
-    const int width = ColCount * (DefaultColWidth + GridLineWidth);
-    const int height = RowCount * (DefaultRowHeight + GridLineWidth);
+    const int width = CellsSize().width();
+    const int height = CellsSize().height();
     for (int c = 0; c < ColCount; ++c) {
         const int x = CellRect(c, 0).left() + DefaultColWidth;
         painter.fillRect(QRect(x, area.top(), GridLineWidth, height), kGridLineColour);

@@ -76,6 +76,8 @@ private:
     // What a cell's own drawing may cover: its rectangle, the grid lines
     // beside it, and the half of a thick outline that reaches over them.
     QRect DamageRect(int column, int row) const;
+    // The cells with the grid line after each.
+    static QSize CellsSize();
     void Schedule(const QRegion& region);
 
     std::array<std::array<QString, RowCount>, ColCount> cells_;
