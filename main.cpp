@@ -2,16 +2,60 @@
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QIcon>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
+
+constexpr char kUsage[] =
+    "Usage: parcelot [--help | --version]\n"
+    "\n"
+    "Opens the Parcelot window, where a 6 x 6 star-placement puzzle is solved by\n"
+    "trial and error, every step shown on the board and in the log.\n"
+    "\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the name and version and exit\n"
+    "\n"
+    "Other arguments are left to Qt (for example -platform xcb, -style Fusion).\n";
+
+// --version and --help are answered before anything of Qt starts, so they
+// work without a display. Every other argument stays Qt's.
+std::optional<int> AnswerOwnArguments(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version")
+            std::printf("parcelot %s\n", PARCELOT_VERSION);
+        else if (arg == "--help")
+            std::fputs(kUsage, stdout);
+        else
+            continue;
+        // A full disk or a closed pipe is an error, not a silent success.
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
+    return std::nullopt;
+}
+
+// The installed theme's icon where a desktop has one; otherwise the copy built
+// into the program, which is what a run from the build folder shows.
+QIcon AppIcon()
+{
+    QIcon builtIn;
+    QDirIterator files(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        builtIn.addFile(files.next());
+    return QIcon::fromTheme(QStringLiteral("org.parcelot.Parcelot"), builtIn);
+}
 
 bool HasDisplay()
 {
@@ -90,6 +134,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = AnswerOwnArguments(argc, argv))
+        return *answered;
     if (!HasDisplay()) {
         std::fputs("parcelot: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
                    stderr);
@@ -103,6 +149,7 @@ int main(int argc, char* argv[])
         qWarning("%s", qPrintable(message));
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.parcelot.Parcelot"));
+    QApplication::setWindowIcon(AppIcon());
     TForm1 Form1;
     std::unique_ptr<StartupProbe> probe;
     if (std::getenv("PARCELOT_STARTUP_PROBE"))

@@ -7,33 +7,90 @@ set(PARCELOT_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
 # The rendered sizes under data/icons (scripts/make-icons.sh writes them).
 set(PARCELOT_ICON_SIZES 32 48 64 128 256)
 
-install(TARGETS parcelot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian keeps its games' programs in /usr/games, and so does the package (its
+# section is games). Any other prefix, ~/.local or /usr/local, gets bin/,
+# which is where a user's PATH looks. The choice is made when installing,
+# since `cmake --install --prefix` and cpack set the prefix only then.
+install(CODE [[
+    if(CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$")
+        set(PARCELOT_PROGRAM_DIR games)
+    else()
+        set(PARCELOT_PROGRAM_DIR bin)
+    endif()
+]])
+install(TARGETS parcelot RUNTIME DESTINATION "\${PARCELOT_PROGRAM_DIR}")
+
 install(FILES ${PARCELOT_DATA_DIR}/${PARCELOT_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PARCELOT_DATA_DIR}/${PARCELOT_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${PARCELOT_DATA_DIR}/icons/parcelot.svg
+install(FILES ${PARCELOT_DATA_DIR}/icons/${PARCELOT_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size IN LISTS PARCELOT_ICON_SIZES)
-    install(FILES ${PARCELOT_DATA_DIR}/icons/${size}x${size}/parcelot.png
+    install(FILES ${PARCELOT_DATA_DIR}/icons/${size}x${size}/${PARCELOT_APP_ID}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# The manual page, compressed as Debian ships them (-n: no name or time in the
+# header, so that the same page gives the same file).
+set(PARCELOT_MAN_PAGE ${PARCELOT_DATA_DIR}/parcelot.6)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PARCELOT_MAN_PAGE} ${PROJECT_SOURCE_DIR}/LICENSE)
+find_program(PARCELOT_GZIP gzip REQUIRED)
+execute_process(COMMAND ${PARCELOT_GZIP} -9 -n -c ${PARCELOT_MAN_PAGE}
+                OUTPUT_FILE ${PROJECT_BINARY_DIR}/parcelot.6.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${PROJECT_BINARY_DIR}/parcelot.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The licence, in Debian's machine-readable copyright format: the text of
+# LICENSE from its first paragraph of terms on, each line indented by one
+# space and empty lines written " .".
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE parcelot_license_lines)
+set(parcelot_license_body "")
+set(parcelot_in_terms OFF)
+foreach(line IN LISTS parcelot_license_lines)
+    if(line MATCHES "^Permission ")
+        set(parcelot_in_terms ON)
+    endif()
+    if(NOT parcelot_in_terms)
+        continue()
+    elseif(line STREQUAL "")
+        string(APPEND parcelot_license_body " .\n")
+    else()
+        string(APPEND parcelot_license_body " ${line}\n")
+    endif()
+endforeach()
+file(WRITE ${PROJECT_BINARY_DIR}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: parcelot
+
+Files: *
+Copyright: 2026 The Parcelot developers
+License: Expat
+${parcelot_license_body}")
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_PACKAGE_NAME parcelot)
-set(CPACK_PACKAGE_VENDOR "Parcelot developers")
-set(CPACK_PACKAGE_CONTACT "Parcelot developers <parcelot@example.org>")
+set(CPACK_PACKAGE_VENDOR "The Parcelot developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR TXZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/build[^/]*\\.configure\\.log$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/build[^/]*\\\\.configure\\\\.log$")
 
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# The project has no mail address of its own. Whoever builds the package is
+# its maintainer, named as for Debian's own tools by DEBFULLNAME and DEBEMAIL;
+# cmake/DebMaintainer.cmake reads them when cpack runs, and writes the
+# package's changelog, which names the maintainer too.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebMaintainer.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebChangelog.cmake)
+set(CPACK_PARCELOT_CHANGELOG ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.in)
+set(CPACK_PARCELOT_GZIP ${PARCELOT_GZIP})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Depends is worked out from the linked libraries by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's Wayland plugin lets the window run as a native Wayland client.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # The first line of the package description is CPACK_PACKAGE_DESCRIPTION_SUMMARY;
 # this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -23,6 +23,8 @@ packages=(
 )
 if [ "$mode" = test ]; then
     packages+=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin)
+    # The package's checks (lintian, man's own warnings) and the window icon's (xprop).
+    packages+=(lintian man-db x11-utils)
 fi
 
 missing=()

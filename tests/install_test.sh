@@ -82,25 +82,53 @@ icon_sizes() {
     done
 }
 
-# check_tree ROOT PREFIX: the files of an installation under ROOT/PREFIX are
-# the ones in data/, where a desktop looks for them, and agree with each other;
+# check_hardening PROGRAM NAME: built as Debian hardens its packages, and
+# with no run path (it links system libraries only).
+check_hardening() {
+    local bin=$1 name=$2 dynamic
+    dynamic=$(readelf -d "$bin")
+    ! grep -qE 'R(UN)?PATH' <<<"$dynamic" || fail "$name has a run path: $(grep -E 'R(UN)?PATH' <<<"$dynamic")"
+    grep -qE '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*NOW' <<<"$dynamic" || fail "$name is not bound at start-up (-z now)"
+    readelf -lW "$bin" | grep -q GNU_RELRO || fail "$name has no read-only relocations (-z relro)"
+    readelf -hW "$bin" | grep -q 'Type: *DYN' || fail "$name is not a position-independent executable"
+    local symbols
+    symbols=$(readelf --dyn-syms -W "$bin")
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$name has no stack protector"
+    grep -qE '__[a-z]+_chk\b' <<<"$symbols" || fail "$name calls no fortified function (_FORTIFY_SOURCE)"
+}
+
+# check_tree ROOT PREFIX PROGRAM_DIR: the files of an installation under
+# ROOT/PREFIX are the ones in data/, where a desktop looks for them, and agree
+# with each other; the program is in PROGRAM_DIR (bin, or games for /usr);
 # ROOT holds nothing but that installation.
 check_tree() {
-    local root=$1 prefix=$2
+    local root=$1 prefix=$2 program_dir=$3
     local base=$root$prefix share=$root$prefix/share
     local desktop=$share/applications/$app_id.desktop
     local metainfo=$share/metainfo/$app_id.metainfo.xml
 
     echo "checking the installation in $base"
-    local bin=$base/bin/parcelot
+    local bin=$base/$program_dir/parcelot
     if [ ! -x "$bin" ]; then
-        fail "no executable bin/parcelot"
+        fail "no executable $program_dir/parcelot"
     else
-        file -b "$bin" | grep -q '^ELF .* executable' || fail "bin/parcelot is not an ELF executable: $(file -b "$bin")"
-        if readelf -d "$bin" | grep -E 'R(UN)?PATH' | grep -qF "$build"; then
-            fail "bin/parcelot still looks for libraries in the build folder"
-        fi
+        file -b "$bin" | grep -q '^ELF .* executable' || fail "$program_dir/parcelot is not an ELF executable: $(file -b "$bin")"
+        check_hardening "$bin" "$program_dir/parcelot"
     fi
+
+    # The manual page reads without a warning from man, and the licence is there.
+    local page=$share/man/man6/parcelot.6.gz
+    if [ ! -f "$page" ]; then
+        fail "no manual page share/man/man6/parcelot.6.gz"
+    else
+        local warnings
+        warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "man warns about parcelot.6: $warnings"
+        zcat "$page" | grep -q '^\.TH PARCELOT 6 ' || fail "parcelot.6 is not a page of section 6"
+    fi
+    local copyright=$share/doc/parcelot/copyright
+    [ -f "$copyright" ] || fail "no share/doc/parcelot/copyright"
+    [ ! -f "$copyright" ] || grep -qx 'License: Expat' "$copyright" || fail "share/doc/parcelot/copyright names no Expat (MIT) licence"
 
     local f
     for f in "$desktop" "$metainfo"; do
@@ -114,12 +142,12 @@ check_tree() {
         local exec icon
         exec=$(desktop_key "$desktop" Exec)
         exec=${exec%% *}
-        [ -x "$base/bin/$exec" ] || fail "the desktop entry runs '$exec', which is not in bin/"
+        [ -x "$base/$program_dir/$exec" ] || fail "the desktop entry runs '$exec', which is not in $program_dir/"
         icon=$(desktop_key "$desktop" Icon)
-        [ -n "$icon" ] || fail "the desktop entry has no Icon"
+        [ "$icon" = "$app_id" ] || fail "the desktop entry's Icon is '$icon', not the application's id $app_id"
         local svg=$share/icons/hicolor/scalable/apps/$icon.svg
         if [ -f "$svg" ]; then
-            cmp -s "$svg" "$icons_src/parcelot.svg" || fail "${svg#"$base"/} differs from data/icons/parcelot.svg"
+            cmp -s "$svg" "$icons_src/$app_id.svg" || fail "${svg#"$base"/} differs from data/icons/$app_id.svg"
         else
             fail "no scalable icon '$icon' at share/icons/hicolor/scalable/apps/$icon.svg"
         fi
@@ -127,7 +155,7 @@ check_tree() {
         for size in $(icon_sizes); do
             png=$share/icons/hicolor/$size/apps/$icon.png
             if [ -f "$png" ]; then
-                cmp -s "$png" "$icons_src/$size/parcelot.png" || fail "${png#"$base"/} differs from data/icons/$size/"
+                cmp -s "$png" "$icons_src/$size/$app_id.png" || fail "${png#"$base"/} differs from data/icons/$size/"
             else
                 fail "no $size icon '$icon' at share/icons/hicolor/$size/apps/$icon.png"
             fi
@@ -144,19 +172,24 @@ check_tree() {
 
     # Only the program and its data: no libraries, headers or test programs.
     local stray
-    stray=$(find "$root" -type f ! -path "$base/bin/*" ! -path "$share/*" -printf '%P ')
-    [ -z "$stray" ] || fail "files outside bin/ and share/: $stray"
+    stray=$(find "$root" -type f ! -path "$base/$program_dir/*" ! -path "$share/*" -printf '%P ')
+    [ -z "$stray" ] || fail "files outside $program_dir/ and share/: $stray"
 }
 
 case "$check" in
 desktop-entry)
     need desktop-file-validate desktop-file-utils
-    desktop-file-validate "$desktop_src" || fail "desktop-file-validate rejects data/$app_id.desktop"
+    # It passes warnings with exit 0: any word from it is a finding.
+    out=$(desktop-file-validate "$desktop_src" 2>&1) || fail "desktop-file-validate rejects data/$app_id.desktop"
+    [ -z "$out" ] || fail "desktop-file-validate on data/$app_id.desktop: $out"
     ;;
 
 metainfo)
     need appstreamcli appstream
-    appstreamcli validate --no-net "$metainfo_src" || fail "appstreamcli rejects data/$app_id.metainfo.xml"
+    out=$(appstreamcli validate --no-net "$metainfo_src" 2>&1) || fail "appstreamcli rejects data/$app_id.metainfo.xml"
+    printf '%s\n' "$out"
+    # Warnings (W:) and errors (E:) fail; pedantic (P:) and info (I:) notes do not.
+    ! grep -qE '^[WE]:' <<<"$out" || fail "appstreamcli finds fault with data/$app_id.metainfo.xml"
     ;;
 
 icons)
@@ -166,20 +199,20 @@ icons)
     run "$scratch/render.log" bash "$src/scripts/make-icons.sh" "$scratch/icons"
     [ -n "$(icon_sizes)" ] || fail "no PNG icons under data/icons"
     for size in 48x48 256x256; do
-        [ -f "$icons_src/$size/parcelot.png" ] || fail "no $size icon under data/icons"
+        [ -f "$icons_src/$size/$app_id.png" ] || fail "no $size icon under data/icons"
     done
-    for png in "$icons_src"/*x*/parcelot.png "$scratch"/icons/*x*/parcelot.png; do
-        size=${png%/parcelot.png}
+    for png in "$icons_src"/*x*/$app_id.png "$scratch"/icons/*x*/$app_id.png; do
+        size=${png%/$app_id.png}
         size=${size##*/}
         file -b "$png" | grep -q "^PNG image data, ${size/x/ x }," ||
             fail "${png#"$scratch"/} is not a $size PNG: $(file -b "$png")"
     done
-    for png in "$scratch"/icons/*x*/parcelot.png; do
-        size=${png%/parcelot.png}
+    for png in "$scratch"/icons/*x*/$app_id.png; do
+        size=${png%/$app_id.png}
         size=${size##*/}
-        [ -f "$icons_src/$size/parcelot.png" ] || { fail "data/icons/$size/parcelot.png is missing"; continue; }
-        cmp -s "$png" "$icons_src/$size/parcelot.png" ||
-            fail "data/icons/$size/parcelot.png is not the current SVG: run scripts/make-icons.sh and commit"
+        [ -f "$icons_src/$size/$app_id.png" ] || { fail "data/icons/$size/$app_id.png is missing"; continue; }
+        cmp -s "$png" "$icons_src/$size/$app_id.png" ||
+            fail "data/icons/$size/$app_id.png is not the current SVG: run scripts/make-icons.sh and commit"
     done
     ;;
 
@@ -187,13 +220,16 @@ cmake-install)
     # A package-style install to /usr and a user's own to ~/.local, both staged
     # with DESTDIR: a rule that ignores the prefix then lands in the scratch
     # folder too, where the checks find it out of place.
+    # Debian's games live in /usr/games; a user's own install goes to bin/.
     need file file
+    need man man-db
     keep_manifest
-    for prefix in /usr /home/someone/.local; do
+    for prefix_and_dir in /usr:games /home/someone/.local:bin /usr/local:bin; do
+        prefix=${prefix_and_dir%:*}
         destdir=$scratch/root${prefix//\//-}
         echo "cmake --install --prefix $prefix with DESTDIR=$destdir"
         run "$scratch/install.log" env DESTDIR="$destdir" "$cmake" --install "$build" --prefix "$prefix"
-        check_tree "$destdir" "$prefix"
+        check_tree "$destdir" "$prefix" "${prefix_and_dir#*:}"
     done
     ;;
 
@@ -201,9 +237,22 @@ deb)
     need dpkg-deb dpkg
     need dpkg-shlibdeps dpkg-dev
     need file file
-    echo "building the package with cpack"
+    need man man-db
+    need lintian lintian
     keep_manifest
-    (cd "$scratch" && run "$scratch/cpack.log" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out")
+    # The builder is the package's maintainer; without a name and address
+    # cpack stops and says how to give them.
+    echo "building the package with cpack, no maintainer given"
+    if (cd "$scratch" && env -u DEBFULLNAME -u DEBEMAIL -u NAME -u EMAIL \
+            "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/none" >"$scratch/none.log" 2>&1); then
+        fail "cpack built a package without a maintainer"
+    fi
+    grep -q "DEBEMAIL=" "$scratch/none.log" || { cat "$scratch/none.log" >&2; fail "cpack did not say how to name the maintainer"; }
+    echo "building the package with cpack"
+    # .invalid: a domain that can never exist (RFC 2606), for a test's package.
+    maintainer="Parcelot package test <package-test@parcelot.invalid>"
+    (cd "$scratch" && run "$scratch/cpack.log" env DEBFULLNAME="${maintainer% <*}" DEBEMAIL="package-test@parcelot.invalid" \
+        "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out")
     debs=("$scratch"/out/parcelot_*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
         die "expected one parcelot_*.deb from cpack, found: ${debs[*]##*/}"
@@ -213,7 +262,8 @@ deb)
 
     [ "$(dpkg-deb -f "$deb" Package)" = parcelot ] || fail "package name is not parcelot"
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
-    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
+    [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is not the builder: $(dpkg-deb -f "$deb" Maintainer)"
+    [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*//; s/[[:space:]]//g')
@@ -223,7 +273,24 @@ deb)
     done
 
     dpkg-deb -x "$deb" "$scratch/root"
-    check_tree "$scratch/root" /usr
+    check_tree "$scratch/root" /usr games
+    changelog=$scratch/root/usr/share/doc/parcelot/changelog.gz
+    if [ -f "$changelog" ]; then
+        zcat "$changelog" | head -n 1 | grep -qF "parcelot ($(dpkg-deb -f "$deb" Version))" ||
+            fail "the changelog's first entry is not this version"
+        zcat "$changelog" | grep -qF -- " -- $maintainer  " || fail "the changelog is not signed by the maintainer"
+    else
+        fail "no share/doc/parcelot/changelog.gz"
+    fi
+
+    # Debian's own checks of a package, with their default profile: errors
+    # (E:) and warnings (W:) fail, information (I:) and notes do not.
+    if lintian --allow-root --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+        cat "$scratch/lintian.log"
+    else
+        cat "$scratch/lintian.log" >&2
+        fail "lintian finds errors or warnings in the package (or did not run)"
+    fi
     ;;
 
 *)

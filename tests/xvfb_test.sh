@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Starts the program in a real X server (Xvfb), takes a screenshot and checks
-# that the window and the board's outlines are on it.
+# that the window and the board's outlines are on it, and that the window
+# carries the program's own icon (from the build folder: the built-in copy).
 # Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png
 set -euo pipefail
 parcelot=$1 grab=$2 out=$3
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
+command -v xprop >/dev/null || { echo "xprop is not installed (Debian package x11-utils)" >&2; exit 1; }
 work=$(mktemp -d)
 cleanup() {
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
@@ -32,4 +34,15 @@ if ! QT_QPA_PLATFORM=xcb "$grab" "$out"; then
     exit 1
 fi
 kill -0 "$app" || { echo "parcelot exited early" >&2; cat "$work/app.log" >&2; exit 1; }
+
+# Qt hands the window the sizes of its icon up to 128 pixels; the built-in
+# copy has these.
+window=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Parcelot .*/\1/p' | head -n 1)
+[ -n "$window" ] || { echo "no window named Parcelot on the display" >&2; xwininfo -root -tree >&2; exit 1; }
+sizes=$(xprop -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | sort -n | tr '\n' ' ')
+if [ "$sizes" != "32x32 48x48 64x64 128x128 " ]; then
+    echo "the window's icon is not the program's own: sizes '$sizes'" >&2
+    exit 1
+fi
+echo "window $window icon sizes: $sizes"
 echo "screenshot: $out"

@@ -1,0 +1,25 @@
+# Read by cpack before it builds a package (CPACK_PROJECT_CONFIG_FILE). The
+# Debian package names a maintainer with a mail address, which the project
+# does not have: it is whoever builds the package, given as for Debian's own
+# tools (dch, debuild) by DEBFULLNAME and DEBEMAIL, or NAME and EMAIL.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(parcelot_name "$ENV{DEBFULLNAME}")
+    if(parcelot_name STREQUAL "")
+        set(parcelot_name "$ENV{NAME}")
+    endif()
+    set(parcelot_mail "$ENV{DEBEMAIL}")
+    if(parcelot_mail STREQUAL "")
+        set(parcelot_mail "$ENV{EMAIL}")
+    endif()
+    # DEBEMAIL may hold the whole "Name <address>".
+    if(parcelot_mail MATCHES "^(.*[^ ]) *<([^>]+)>$")
+        set(parcelot_name "${CMAKE_MATCH_1}")
+        set(parcelot_mail "${CMAKE_MATCH_2}")
+    endif()
+    if(parcelot_name STREQUAL "" OR NOT parcelot_mail MATCHES "^[^@ <>]+@[^@ <>]+$")
+        message(FATAL_ERROR
+            "The package's maintainer is whoever builds it: name yourself with your mail address, as "
+            "Debian's tools expect, e.g. DEBFULLNAME='Your Name' DEBEMAIL=you@your.domain cpack -G DEB")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${parcelot_name} <${parcelot_mail}>")
+endif()
