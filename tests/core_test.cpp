@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,16 @@ struct PlacementCase {
     bool valid;
 };
 
+// CTest's test names and gtest's failure reports show each case through
+// PrintTo; without one they are byte dumps.
+void PrintTo(const PlacementCase& p, std::ostream* os)
+{
+    *os << "stars {";
+    for (size_t i = 0; i < p.stars.size(); ++i)
+        *os << (i ? " " : "") << "(" << p.stars[i].X << "," << p.stars[i].Y << ")";
+    *os << "}, (" << p.candidate.X << "," << p.candidate.Y << ") " << (p.valid ? "valid" : "invalid");
+}
+
 class Placement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, FollowsRowColumnAndDiagonalRules)
@@ -216,6 +227,11 @@ struct RunCase {
     size_t stepLines;
     int pauses;
 };
+
+void PrintTo(const RunCase& p, std::ostream* os)
+{
+    *os << (p.forward ? "forward" : "reverse") << ": " << p.cells << " cells, " << p.trials << " trials";
+}
 
 class FullRun : public testing::TestWithParam<RunCase> {};
 
@@ -357,6 +373,11 @@ std::vector<InterruptCase> InterruptCases()
     return cases;
 }
 
+void PrintTo(const InterruptCase& p, std::ostream* os)
+{
+    *os << (p.forward ? "forward" : "reverse") << " run, pause " << p.pause;
+}
+
 std::string InterruptName(const testing::TestParamInfo<InterruptCase>& info)
 {
     return std::string(info.param.forward ? "Forward" : "Reverse") + "AtPause" +
@@ -417,10 +438,16 @@ TEST_P(StopRequest, EndsTheRunWithNoFurtherDisplayCall)
 INSTANTIATE_TEST_SUITE_P(Pauses, StopRequest, testing::ValuesIn(InterruptCases()), InterruptName);
 
 struct SummaryCase {
+    const char* name;
     double seconds;
     const char* separator;
     const char* expected;
 };
+
+void PrintTo(const SummaryCase& p, std::ostream* os)
+{
+    *os << p.seconds << " s, separator \"" << p.separator << "\"";
+}
 
 class Summary : public testing::TestWithParam<SummaryCase> {};
 
@@ -433,15 +460,15 @@ TEST_P(Summary, PrecisionFollowsTheElapsedTimeAndSeparatorTheLocale)
 INSTANTIATE_TEST_SUITE_P(
     Cases, Summary,
     testing::Values(
-        SummaryCase{12.04, ".", "Solved after 12 cells tested and 6 placement trials in 12.0 seconds"},
-        SummaryCase{1.05, ".", "Solved after 12 cells tested and 6 placement trials in 1.1 seconds"},
-        SummaryCase{1.0, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
-        SummaryCase{0.99996, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
-        SummaryCase{0.000012, ".", "Solved after 12 cells tested and 6 placement trials in 0.0000 seconds"},
-        SummaryCase{0.01234, ",", "Solved after 12 cells tested and 6 placement trials in 0,0123 seconds"},
-        SummaryCase{2345.67, ",", "Solved after 12 cells tested and 6 placement trials in 2345,7 seconds"},
-        SummaryCase{0.5, "\xd9\xab", "Solved after 12 cells tested and 6 placement trials in 0\xd9\xab" "5000 seconds"}),
-    [](const testing::TestParamInfo<SummaryCase>& i) { return "Case" + std::to_string(i.index); });
+        SummaryCase{"TenSecondsOrMore", 12.04, ".", "Solved after 12 cells tested and 6 placement trials in 12.0 seconds"},
+        SummaryCase{"OverASecond", 1.05, ".", "Solved after 12 cells tested and 6 placement trials in 1.1 seconds"},
+        SummaryCase{"ExactlyASecond", 1.0, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
+        SummaryCase{"RoundsUpToASecond", 0.99996, ".", "Solved after 12 cells tested and 6 placement trials in 1.0000 seconds"},
+        SummaryCase{"Microseconds", 0.000012, ".", "Solved after 12 cells tested and 6 placement trials in 0.0000 seconds"},
+        SummaryCase{"CommaSeparator", 0.01234, ",", "Solved after 12 cells tested and 6 placement trials in 0,0123 seconds"},
+        SummaryCase{"CommaOverASecond", 2345.67, ",", "Solved after 12 cells tested and 6 placement trials in 2345,7 seconds"},
+        SummaryCase{"MultiByteSeparator", 0.5, "\xd9\xab", "Solved after 12 cells tested and 6 placement trials in 0\xd9\xab" "5000 seconds"}),
+    [](const testing::TestParamInfo<SummaryCase>& i) { return i.param.name; });
 
 namespace {
 int64_t fakeNow = 0;
