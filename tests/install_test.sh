@@ -230,6 +230,16 @@ cmake-install)
         echo "cmake --install --prefix $prefix with DESTDIR=$destdir"
         run "$scratch/install.log" env DESTDIR="$destdir" "$cmake" --install "$build" --prefix "$prefix"
         check_tree "$destdir" "$prefix" "${prefix_and_dir#*:}"
+        # Uninstalling leaves no file and no empty folder but the prefix's
+        # standard ones, and never touches another program's file.
+        mkdir -p "$destdir$prefix/share/applications" "$destdir$prefix/share/icons/hicolor/48x48/apps"
+        touch "$destdir$prefix/share/applications/other.desktop" "$destdir$prefix/share/icons/hicolor/48x48/apps/other.png"
+        run "$scratch/uninstall.log" env DESTDIR="$destdir" bash "$src/scripts/uninstall.sh" "$prefix" "$manifest"
+        left=$(cd "$destdir$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+        expected="./${prefix_and_dir#*:} ./share ./share/applications ./share/applications/other.desktop ./share/icons"
+        expected+=" ./share/icons/hicolor ./share/icons/hicolor/48x48 ./share/icons/hicolor/48x48/apps"
+        expected+=" ./share/icons/hicolor/48x48/apps/other.png ./share/man "
+        [ "$left" = "$expected" ] || fail "after uninstall.sh $prefix: left '$left', expected '$expected'"
     done
     ;;
 
