@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The presets work from a folder whose path holds spaces: a copy of the source
-# tree there is configured with the sanitizer preset, and a few of its core
-# tests run under it, with the leak checker reading its suppressions file from
-# that path. (The full test command from such a folder is the real proof; this
-# check keeps it from breaking again, at the cost of one small build.)
+# tree there is configured with the sanitizer preset, and the leak probe runs
+# under it, which passes only when the leak checker's options parse and its
+# suppressions file is read from that path. (The full test command from such a
+# folder is the real proof; this check keeps it from breaking again, at the
+# cost of one configure and one small program.)
 #
 #   spaced_path_test.sh SOURCE_DIR BUILD_DIR
 #
@@ -29,9 +30,8 @@ run() { # run LOG CMD...: CMD's output shown only if it fails
     "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "FAIL: $* (in $copy)" >&2; exit 1; }
 }
 run configure.log "$cmake" --preset asan
-run build.log "$cmake" --build --preset asan --target core_test -j 2
-# core_test's list of cases is read when it runs (PRE_TEST discovery).
-run ctest.log "$ctest" --preset asan -R '^Cases/Placement\.'
-grep -q 'tests passed, 0 tests failed' ctest.log || { cat ctest.log >&2; echo "FAIL: no core test ran" >&2; exit 1; }
+run build.log "$cmake" --build --preset asan --target sanitizer_leak_probe
+run ctest.log "$ctest" --preset asan -R '^sanitizer_leak_probe$'
+grep -q '100% tests passed, 0 tests failed out of 1$' ctest.log || { cat ctest.log >&2; echo "FAIL: the probe did not run" >&2; exit 1; }
 tail -n 1 ctest.log
 echo "passed in $copy"
