@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -179,8 +180,10 @@ void TForm1::CreateControls()
     connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(ResetBtn); });
     connect(SolveFwdBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveFwdBtn); });
     connect(SolveRevBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveRevBtn); });
-    connect(FigNbrBox, &QCheckBox::clicked, this, [this] { FigNbrBoxClick(FigNbrBox); });
-    connect(ProgressBox, &QCheckBox::clicked, this, [this] { ProgressBoxClick(ProgressBox); });
+    // Every change of the tick runs the handler, whoever made it: a click,
+    // Space, or an assistive tool's Toggle action, which does not click.
+    connect(FigNbrBox, &QCheckBox::toggled, this, [this] { FigNbrBoxClick(FigNbrBox); });
+    connect(ProgressBox, &QCheckBox::toggled, this, [this] { ProgressBoxClick(ProgressBox); });
     for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
         ClickOnReturn(button);
 
@@ -259,6 +262,13 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
+    // Hidden during a search, where a rebuild would pull the board from under
+    // it; a tool can still toggle a hidden box, and that change is undone.
+    if (Searching() && FigNbrBox->isHidden()) {
+        const QSignalBlocker quiet(FigNbrBox);
+        FigNbrBox->setChecked(!FigNbrBox->isChecked());
+        return;
+    }
     InitBoard();
 }
 
