@@ -14,6 +14,11 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+
+#ifdef PARCELOT_HAVE_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace {
 
@@ -92,6 +97,7 @@ private slots:
     void buttonsAnswerSpaceAndReturn();
     void keysDuringARun_data();
     void keysDuringARun();
+    void keysDuringAWaitWaitForTheNextPause();
 };
 
 void KeyboardTest::forwardRunFromTheKeyboardAlone()
@@ -292,6 +298,43 @@ void KeyboardTest::keysDuringARun()
     QVERIFY(!form.Searching());
     QCOMPARE(watcher.seen.size(), boxes);
     QCOMPARE(MemoLineCount(form), lines);
+}
+
+void KeyboardTest::keysDuringAWaitWaitForTheNextPause()
+{
+#ifndef PARCELOT_HAVE_QPA
+    QSKIP("needs Qt's platform headers (qt6-base-private-dev) to queue keys as a desktop does");
+#else
+    PausingForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.delaybar->setValue(700); // 300 ms waits
+    form.ResetBtn->setFocus(Qt::TabFocusReason);
+    int pressedAt = 0;
+    bool pressedInAPause = false;
+    connect(form.ResetBtn, &QPushButton::clicked, [&] {
+        pressedAt = form.pauses;
+        pressedInAPause = form.pausing;
+    });
+    form.onPause = [&](int pause) {
+        if (pause != 3)
+            return;
+        // Space on "Start over" as the desktop delivers it, arriving while
+        // this pause waits; it stops the run once handled.
+        QTimer::singleShot(100, &form, [&] {
+            QWindow* window = form.windowHandle();
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        });
+    };
+    form.SolveFwdBtn->click();
+    QVERIFY(!form.Searching());
+    // Handled with the events of the next pause, not inside the wait.
+    QCOMPARE(pressedAt, 4);
+    QVERIFY(pressedInAPause);
+    QCOMPARE(MemoLineCount(form), 0);
+#endif
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -87,6 +87,7 @@ private slots:
     void twoPressesInOnePause();
     void solveButtonDuringARun_data();
     void solveButtonDuringARun();
+    void closeDuringARun_data();
     void closeDuringARun();
     void animationOffPartWay_data();
     void animationOffPartWay();
@@ -260,8 +261,18 @@ void SolveTest::solveButtonDuringARun()
     ExpectOnlyStarsLeft(f);
 }
 
+void SolveTest::closeDuringARun_data()
+{
+    QTest::addColumn<int>("intoTheWait");
+    // Closed while the pause handles its events, or later, during its wait
+    // (the window manager's close is no user input, and is handled there).
+    QTest::newRow("in the pause's events") << -1;
+    QTest::newRow("during its wait") << 200;
+}
+
 void SolveTest::closeDuringARun()
 {
+    QFETCH(int, intoTheWait);
     WindowFixture f;
     TForm1& form = *f.form;
     form.delaybar->setValue(0); // a second a pause: the close must not wait them out
@@ -269,15 +280,23 @@ void SolveTest::closeDuringARun()
     QElapsedTimer clock;
     qint64 closedAfter = -1;
     AtPause(form, 1, [&] {
-        clock.start();
-        form.close();
+        if (intoTheWait < 0) {
+            clock.start();
+            form.close();
+            return;
+        }
+        QTimer::singleShot(intoTheWait, &form, [&] {
+            clock.start();
+            form.close();
+        });
     });
     ClickButton(form.SolveRevBtn);
     closedAfter = clock.elapsed();
     QVERIFY(!form.Searching());
     QVERIFY(!form.isVisible());
     QVERIFY(boxes.seen.isEmpty());
-    QVERIFY2(closedAfter < 1000, qPrintable(QString::number(closedAfter)));
+    // Not the rest of the pause: that is 800 ms after a close 200 ms into it.
+    QVERIFY2(closedAfter < (intoTheWait < 0 ? 1000 : 400), qPrintable(QString::number(closedAfter)));
     // The stopped run wrote nothing after the close.
     const QStringList lines = MemoLines(form);
     QVERIFY(lines.size() <= 3);
