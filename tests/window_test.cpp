@@ -128,8 +128,14 @@ void WindowTest::startingState()
 void WindowTest::tabOrderAndFocus()
 {
     WindowFixture f;
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QCOMPARE(QApplication::focusWidget(), f.form->Grid1);
+    // A Wayland client cannot activate its own window: the compositor gives
+    // the focus (a headless one, without a keyboard, never does).
+    if (OnWayland() && !f.form->isActiveWindow())
+        QCOMPARE(f.form->focusWidget(), f.form->Grid1);
+    else {
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QCOMPARE(QApplication::focusWidget(), f.form->Grid1);
+    }
     const QStringList expected = {"Grid1",       "FigNbrBox", "ProgressBox", "ResetBtn",
                                   "SolveFwdBtn", "Memo1",     "SolveRevBtn", "delaybar"};
     QStringList order;
