@@ -89,6 +89,7 @@ class KeyboardTest : public QObject {
 private slots:
     void forwardRunFromTheKeyboardAlone();
     void tabWalksTheTabOrder();
+    void keysMoveTheCurrentCellUnseen();
     void spaceTogglesCheckBoxes_data();
     void spaceTogglesCheckBoxes();
     void arrowsAndPagesMoveTheSlider_data();
@@ -133,6 +134,41 @@ void KeyboardTest::forwardRunFromTheKeyboardAlone()
     // Back in the window, the keyboard is where it was. (Giving the window
     // back its activation is the desktop's part.)
     QCOMPARE(form.focusWidget(), form.SolveFwdBtn);
+}
+
+void KeyboardTest::keysMoveTheCurrentCellUnseen()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(Focused(), QString("Grid1"));
+    const QImage before = f.Board();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int column, row;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 0, 0}, // held at the edge
+        {Qt::Key_Right, Qt::NoModifier, 1, 0},
+        {Qt::Key_Down, Qt::NoModifier, 1, 1},
+        {Qt::Key_End, Qt::NoModifier, 5, 1},
+        {Qt::Key_Right, Qt::NoModifier, 5, 1},
+        {Qt::Key_PageDown, Qt::NoModifier, 5, 5},
+        {Qt::Key_Home, Qt::NoModifier, 0, 5},
+        {Qt::Key_PageUp, Qt::NoModifier, 0, 0},
+        {Qt::Key_End, Qt::ControlModifier, 5, 5},
+        {Qt::Key_Up, Qt::KeypadModifier, 5, 4},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const Step& step : steps) {
+        Press(step.key, step.modifiers);
+        QCOMPARE(QPoint(form.Grid1->CurrentColumn(), form.Grid1->CurrentRow()),
+                 QPoint(step.column, step.row));
+    }
+    // Nothing is drawn for the current cell, and the keys leave the board alone.
+    QCOMPARE(f.Board(), before);
+    QCOMPARE(Focused(), QString("Grid1"));
 }
 
 void KeyboardTest::tabWalksTheTabOrder()

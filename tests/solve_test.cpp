@@ -1,5 +1,6 @@
 #include "Platform.h"
 #include "message_watcher.h"
+#include "pausing_form.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -87,6 +88,7 @@ private slots:
     void twoPressesInOnePause();
     void solveButtonDuringARun_data();
     void solveButtonDuringARun();
+    void paintsDuringAWait();
     void closeDuringARun_data();
     void closeDuringARun();
     void animationOffPartWay_data();
@@ -259,6 +261,41 @@ void SolveTest::solveButtonDuringARun()
     QCOMPARE(lines.size(), 31);
     QVERIFY2(Summary(12, 6, 4).match(lines.last()).hasMatch(), qPrintable(lines.last()));
     ExpectOnlyStarsLeft(f);
+}
+
+void SolveTest::paintsDuringAWait()
+{
+    // A paint asked for during a slow pause's wait is done in that wait, not
+    // with the next pause's events: a window uncovered then does not stay
+    // blank for a second.
+    PausingForm form;
+    form.delaybar->setValue(0);
+    struct PaintWatch : QObject {
+        const PausingForm* form = nullptr;
+        bool asked = false;
+        int paintedInPause = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && asked && !paintedInPause)
+                paintedInPause = form->pauses;
+            return false;
+        }
+    } watch;
+    watch.form = &form;
+    form.Memo1->viewport()->installEventFilter(&watch);
+    form.onPause = [&](int pause) {
+        if (pause == 1) {
+            QTimer::singleShot(100, &form, [&] {
+                watch.asked = true;
+                form.Memo1->viewport()->update();
+            });
+        }
+        if (pause == 2)
+            form.ResetBtn->click();
+    };
+    ClickButton(form.SolveFwdBtn);
+    QVERIFY(!form.Searching());
+    QCOMPARE(watch.paintedInPause, 1);
 }
 
 void SolveTest::closeDuringARun_data()
