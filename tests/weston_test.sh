@@ -24,6 +24,12 @@ weston=$!
 for _ in $(seq 200); do [ -S "$work/$socket" ] && break; sleep 0.05; done
 [ -S "$work/$socket" ] || { cat "$work/weston.log" >&2; echo "weston did not start" >&2; exit 1; }
 
+# Qt's Wayland plugin starts Mesa's EGL for every window, though widgets draw
+# into shared memory; EGL's driver keeps memory in a library it unloads at
+# the end, which a leak report cannot name (nor a suppression match). Under
+# the leak checker the plugin is pointed at no GPU buffers at all.
+[ -n "${LSAN_OPTIONS:-}" ] && export QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
+
 export WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
 unset QT_QPA_PLATFORM DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
 
