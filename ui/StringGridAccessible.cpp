@@ -209,6 +209,14 @@ public:
         return nullptr;
     }
 
+    // The current cell, while the grid has the focus.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (!grid()->hasFocus())
+            return nullptr;
+        return cellAt(grid()->CurrentRow(), grid()->CurrentColumn());
+    }
+
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
