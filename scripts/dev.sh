@@ -20,11 +20,15 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation
+    qt6-wayland
 )
 if [ "$mode" = test ]; then
     packages+=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin)
     # The package's checks (lintian, man's own warnings) and the window icon's (xprop).
     packages+=(lintian man-db x11-utils)
+    # A real assistive tool's side (buses, registry, client library), a dark
+    # desktop palette, and a Wayland compositor.
+    packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
 fi
 
 missing=()

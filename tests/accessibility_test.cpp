@@ -344,6 +344,14 @@ void AccessibilityTest::boardIsATableOfCells()
             QCOMPARE(place->rowIndex(), r);
             QCOMPARE(place->columnIndex(), c);
             QCOMPARE(place->table(), table);
+            const QList<QAccessibleInterface*> rowHeader = place->rowHeaderCells();
+            const QList<QAccessibleInterface*> columnHeader = place->columnHeaderCells();
+            QCOMPARE(rowHeader.size(), 1);
+            QCOMPARE(columnHeader.size(), 1);
+            QCOMPARE(rowHeader[0]->role(), QAccessible::RowHeader);
+            QCOMPARE(rowHeader[0]->text(QAccessible::Name), QString("Row %1").arg(r));
+            QCOMPARE(columnHeader[0]->role(), QAccessible::ColumnHeader);
+            QCOMPARE(columnHeader[0]->text(QAccessible::Name), QString("Column %1").arg(c));
             QCOMPARE(cell->parent(), table);
             QCOMPARE(table->child(r * 6 + c), cell);
             QCOMPARE(table->indexOfChild(cell), r * 6 + c);

@@ -14,6 +14,11 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+
+#ifdef PARCELOT_HAVE_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace {
 
@@ -84,6 +89,7 @@ class KeyboardTest : public QObject {
 private slots:
     void forwardRunFromTheKeyboardAlone();
     void tabWalksTheTabOrder();
+    void keysMoveTheCurrentCellUnseen();
     void spaceTogglesCheckBoxes_data();
     void spaceTogglesCheckBoxes();
     void arrowsAndPagesMoveTheSlider_data();
@@ -92,6 +98,7 @@ private slots:
     void buttonsAnswerSpaceAndReturn();
     void keysDuringARun_data();
     void keysDuringARun();
+    void keysDuringAWaitWaitForTheNextPause();
 };
 
 void KeyboardTest::forwardRunFromTheKeyboardAlone()
@@ -127,6 +134,41 @@ void KeyboardTest::forwardRunFromTheKeyboardAlone()
     // Back in the window, the keyboard is where it was. (Giving the window
     // back its activation is the desktop's part.)
     QCOMPARE(form.focusWidget(), form.SolveFwdBtn);
+}
+
+void KeyboardTest::keysMoveTheCurrentCellUnseen()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(Focused(), QString("Grid1"));
+    const QImage before = f.Board();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int column, row;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, 0, 0}, // held at the edge
+        {Qt::Key_Right, Qt::NoModifier, 1, 0},
+        {Qt::Key_Down, Qt::NoModifier, 1, 1},
+        {Qt::Key_End, Qt::NoModifier, 5, 1},
+        {Qt::Key_Right, Qt::NoModifier, 5, 1},
+        {Qt::Key_PageDown, Qt::NoModifier, 5, 5},
+        {Qt::Key_Home, Qt::NoModifier, 0, 5},
+        {Qt::Key_PageUp, Qt::NoModifier, 0, 0},
+        {Qt::Key_End, Qt::ControlModifier, 5, 5},
+        {Qt::Key_Up, Qt::KeypadModifier, 5, 4},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const Step& step : steps) {
+        Press(step.key, step.modifiers);
+        QCOMPARE(QPoint(form.Grid1->CurrentColumn(), form.Grid1->CurrentRow()),
+                 QPoint(step.column, step.row));
+    }
+    // Nothing is drawn for the current cell, and the keys leave the board alone.
+    QCOMPARE(f.Board(), before);
+    QCOMPARE(Focused(), QString("Grid1"));
 }
 
 void KeyboardTest::tabWalksTheTabOrder()
@@ -292,6 +334,43 @@ void KeyboardTest::keysDuringARun()
     QVERIFY(!form.Searching());
     QCOMPARE(watcher.seen.size(), boxes);
     QCOMPARE(MemoLineCount(form), lines);
+}
+
+void KeyboardTest::keysDuringAWaitWaitForTheNextPause()
+{
+#ifndef PARCELOT_HAVE_QPA
+    QSKIP("needs Qt's platform headers (qt6-base-private-dev) to queue keys as a desktop does");
+#else
+    PausingForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.delaybar->setValue(700); // 300 ms waits
+    form.ResetBtn->setFocus(Qt::TabFocusReason);
+    int pressedAt = 0;
+    bool pressedInAPause = false;
+    connect(form.ResetBtn, &QPushButton::clicked, [&] {
+        pressedAt = form.pauses;
+        pressedInAPause = form.pausing;
+    });
+    form.onPause = [&](int pause) {
+        if (pause != 3)
+            return;
+        // Space on "Start over" as the desktop delivers it, arriving while
+        // this pause waits; it stops the run once handled.
+        QTimer::singleShot(100, &form, [&] {
+            QWindow* window = form.windowHandle();
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        });
+    };
+    form.SolveFwdBtn->click();
+    QVERIFY(!form.Searching());
+    // Handled with the events of the next pause, not inside the wait.
+    QCOMPARE(pressedAt, 4);
+    QVERIFY(pressedInAPause);
+    QCOMPARE(MemoLineCount(form), 0);
+#endif
 }
 
 QTEST_MAIN(KeyboardTest)

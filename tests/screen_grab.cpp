@@ -1,6 +1,7 @@
 // Looks at the screen of the X server in DISPLAY as a user would: waits for
 // the program's board to appear, saves a screenshot, and checks what is on it.
-// Usage: screen_grab OUT.png
+// Usage: screen_grab OUT.png [--dark]   (--dark: the desktop's palette is a
+// dark one, which the window's face follows)
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -60,13 +61,49 @@ bool FindBoard(const QImage& img, Board* board)
     return false;
 }
 
+// The step log: the bounding box of its cream background.
+QRect FindLog(const QImage& img)
+{
+    const QRgb cream = qRgb(255, 255, 213);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == (cream & 0xffffff))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The log's text on its cream: strokes darker than the cream, and none
+// lighter (light text would be barely visible there, and lighter than it).
+bool LogTextIsDark(const QImage& img)
+{
+    const QRect log = FindLog(img);
+    if (log.width() < 100 || log.height() < 100) {
+        std::fprintf(stderr, "no step log on the screen\n");
+        return false;
+    }
+    int dark = 0, light = 0;
+    for (int y = log.top(); y <= log.bottom(); ++y) {
+        for (int x = log.left(); x <= log.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            dark += qGray(p) < 100;
+            // Lighter than the cream's blue: white or pale strokes.
+            light += qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 225;
+        }
+    }
+    std::printf("step log at %d,%d, %d x %d: %d dark pixels, %d lighter than its cream\n",
+                log.left(), log.top(), log.width(), log.height(), dark, light);
+    return dark > 500 && light == 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screen_grab OUT.png\n");
+    const bool darkDesktop = argc == 3 && qstrcmp(argv[2], "--dark") == 0;
+    if (argc != 2 && !darkDesktop) {
+        std::fprintf(stderr, "usage: screen_grab OUT.png [--dark]\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -101,9 +138,10 @@ int main(int argc, char* argv[])
     // The window around it: the panel's face colour left of the board.
     const QRgb face = shot.pixel(std::max(0, board.left - 12), board.top + height / 2);
     std::printf("window face colour %02x%02x%02x\n", qRed(face), qGreen(face), qBlue(face));
-    const bool window = qGray(face) > 150 && !IsBlue(face);
-    if (!ok || !window) {
-        std::fprintf(stderr, "the board's outlines or the window are not as expected\n");
+    const bool window = (darkDesktop ? qGray(face) < 100 : qGray(face) > 150) && !IsBlue(face);
+    const bool log = LogTextIsDark(shot);
+    if (!ok || !window || !log) {
+        std::fprintf(stderr, "the board's outlines, the window or the log are not as expected\n");
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "Platform.h"
 #include "message_watcher.h"
+#include "pausing_form.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -87,6 +88,8 @@ private slots:
     void twoPressesInOnePause();
     void solveButtonDuringARun_data();
     void solveButtonDuringARun();
+    void paintsDuringAWait();
+    void closeDuringARun_data();
     void closeDuringARun();
     void animationOffPartWay_data();
     void animationOffPartWay();
@@ -260,8 +263,53 @@ void SolveTest::solveButtonDuringARun()
     ExpectOnlyStarsLeft(f);
 }
 
+void SolveTest::paintsDuringAWait()
+{
+    // A paint asked for during a slow pause's wait is done in that wait, not
+    // with the next pause's events: a window uncovered then does not stay
+    // blank for a second.
+    PausingForm form;
+    form.delaybar->setValue(0);
+    struct PaintWatch : QObject {
+        const PausingForm* form = nullptr;
+        bool asked = false;
+        int paintedInPause = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && asked && !paintedInPause)
+                paintedInPause = form->pauses;
+            return false;
+        }
+    } watch;
+    watch.form = &form;
+    form.Memo1->viewport()->installEventFilter(&watch);
+    form.onPause = [&](int pause) {
+        if (pause == 1) {
+            QTimer::singleShot(100, &form, [&] {
+                watch.asked = true;
+                form.Memo1->viewport()->update();
+            });
+        }
+        if (pause == 2)
+            form.ResetBtn->click();
+    };
+    ClickButton(form.SolveFwdBtn);
+    QVERIFY(!form.Searching());
+    QCOMPARE(watch.paintedInPause, 1);
+}
+
+void SolveTest::closeDuringARun_data()
+{
+    QTest::addColumn<int>("intoTheWait");
+    // Closed while the pause handles its events, or later, during its wait
+    // (the window manager's close is no user input, and is handled there).
+    QTest::newRow("in the pause's events") << -1;
+    QTest::newRow("during its wait") << 200;
+}
+
 void SolveTest::closeDuringARun()
 {
+    QFETCH(int, intoTheWait);
     WindowFixture f;
     TForm1& form = *f.form;
     form.delaybar->setValue(0); // a second a pause: the close must not wait them out
@@ -269,15 +317,23 @@ void SolveTest::closeDuringARun()
     QElapsedTimer clock;
     qint64 closedAfter = -1;
     AtPause(form, 1, [&] {
-        clock.start();
-        form.close();
+        if (intoTheWait < 0) {
+            clock.start();
+            form.close();
+            return;
+        }
+        QTimer::singleShot(intoTheWait, &form, [&] {
+            clock.start();
+            form.close();
+        });
     });
     ClickButton(form.SolveRevBtn);
     closedAfter = clock.elapsed();
     QVERIFY(!form.Searching());
     QVERIFY(!form.isVisible());
     QVERIFY(boxes.seen.isEmpty());
-    QVERIFY2(closedAfter < 1000, qPrintable(QString::number(closedAfter)));
+    // Not the rest of the pause: that is 800 ms after a close 200 ms into it.
+    QVERIFY2(closedAfter < (intoTheWait < 0 ? 1000 : 400), qPrintable(QString::number(closedAfter)));
     // The stopped run wrote nothing after the close.
     const QStringList lines = MemoLines(form);
     QVERIFY(lines.size() <= 3);

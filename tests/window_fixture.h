@@ -7,6 +7,7 @@
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
 #include <QScreen>
 #include <QSlider>
@@ -16,8 +17,19 @@
 
 #include <memory>
 
+#ifdef PARCELOT_HAVE_QPA
+#include <qpa/qplatformbackingstore.h>
+#endif
+
 inline const QColor kBlue{0, 0, 255};
 inline const QColor kSilver{192, 192, 192};
+
+// Where a check cannot hold by the display protocol's nature: a Wayland
+// client can neither place nor activate its own window, nor read the screen.
+inline bool OnWayland()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
+}
 
 // The slider as its style lays it out, and where one of its parts lies.
 inline QStyleOptionSlider SliderOption(const QSlider* slider)
@@ -63,6 +75,19 @@ struct WindowFixture {
     {
         QApplication::processEvents();
         const QPoint origin = grid()->mapTo(form.get(), QPoint(0, 0));
+#ifdef PARCELOT_HAVE_QPA
+        // A Wayland client cannot read the screen: the window's own buffer
+        // holds the same pixels.
+        if (OnWayland()) {
+            const QImage buffer = form->backingStore()->handle()->toImage();
+            const qreal ratio = buffer.devicePixelRatio();
+            QImage shot = buffer.copy(QRectF(QPointF(origin) * ratio,
+                                             QSizeF(grid()->size()) * ratio)
+                                          .toRect());
+            shot.setDevicePixelRatio(1.0);
+            return shot;
+        }
+#endif
         QImage shot = form->screen()
                           ->grabWindow(form->winId(), origin.x(), origin.y(),
                                        grid()->width(), grid()->height())

@@ -38,8 +38,11 @@ private slots:
     void fontWaitsForTheNextRebuild();
     void boardFontIsHeavy();
     void startOverEmptiesTheMemo();
+    void figureNumbersClearStars_data();
     void figureNumbersClearStars();
+    void animationTogglesSpeedControls_data();
     void animationTogglesSpeedControls();
+    void windowFollowsTheDesktopsColours();
     void activationBuildsOnce();
     void resizingKeepsEveryControlInPlace();
     void nothingOverlapsOrIsCutAtTheStartingSize();
@@ -125,8 +128,14 @@ void WindowTest::startingState()
 void WindowTest::tabOrderAndFocus()
 {
     WindowFixture f;
-    QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
-    QCOMPARE(QApplication::focusWidget(), f.form->Grid1);
+    // A Wayland client cannot activate its own window: the compositor gives
+    // the focus (a headless one, without a keyboard, never does).
+    if (OnWayland() && !f.form->isActiveWindow())
+        QCOMPARE(f.form->focusWidget(), f.form->Grid1);
+    else {
+        QVERIFY(QTest::qWaitForWindowActive(f.form.get()));
+        QCOMPARE(QApplication::focusWidget(), f.form->Grid1);
+    }
     const QStringList expected = {"Grid1",       "FigNbrBox", "ProgressBox", "ResetBtn",
                                   "SolveFwdBtn", "Memo1",     "SolveRevBtn", "delaybar"};
     QStringList order;
@@ -351,13 +360,40 @@ void WindowTest::startOverEmptiesTheMemo()
     QCOMPARE(f.form->Memo1->toPlainText(), QString());
 }
 
+namespace {
+
+// A check box changed by a click, or by toggle() alone, as an assistive
+// tool's Toggle action does: the box's handler runs either way.
+void TickData()
+{
+    QTest::addColumn<bool>("click");
+    QTest::newRow("clicked") << true;
+    QTest::newRow("toggled") << false;
+}
+
+void ChangeTick(QCheckBox* box, bool click)
+{
+    if (click)
+        box->click();
+    else
+        box->toggle();
+}
+
+} // namespace
+
+void WindowTest::figureNumbersClearStars_data()
+{
+    TickData();
+}
+
 void WindowTest::figureNumbersClearStars()
 {
+    QFETCH(bool, click);
     WindowFixture f;
     TForm1& form = *f.form;
     form.GridDef[0][0] = StarMark;
     form.SetCellText(0, 0, "0?");
-    form.FigNbrBox->click();
+    ChangeTick(form.FigNbrBox, click);
     QCOMPARE(form.GridDef[0][0], 0);
     QCOMPARE(form.Grid1->Cell(0, 0), QString("0"));
     const QImage board = f.Board();
@@ -366,16 +402,47 @@ void WindowTest::figureNumbersClearStars()
     QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 18);
 }
 
+void WindowTest::animationTogglesSpeedControls_data()
+{
+    TickData();
+}
+
 void WindowTest::animationTogglesSpeedControls()
+{
+    QFETCH(bool, click);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    ChangeTick(form.ProgressBox, click);
+    QVERIFY(!form.Panel2->isVisible());
+    QVERIFY(!form.delaybar->isVisible());
+    ChangeTick(form.ProgressBox, click);
+    QVERIFY(form.Panel2->isVisible());
+    QVERIFY(form.delaybar->isVisible());
+}
+
+void WindowTest::windowFollowsTheDesktopsColours()
 {
     WindowFixture f;
     TForm1& form = *f.form;
-    form.ProgressBox->click();
-    QVERIFY(!form.Panel2->isVisible());
-    QVERIFY(!form.delaybar->isVisible());
-    form.ProgressBox->click();
-    QVERIFY(form.Panel2->isVisible());
-    QVERIFY(form.delaybar->isVisible());
+    const QPalette light = QApplication::palette();
+    // A desktop switching to a dark palette while the program runs.
+    QPalette dark = light;
+    dark.setColor(QPalette::Button, QColor(66, 66, 69));
+    dark.setColor(QPalette::Window, QColor(34, 32, 32));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(61, 61, 61));
+    dark.setColor(QPalette::Text, Qt::white);
+    QApplication::setPalette(dark);
+    QApplication::processEvents();
+    const QPalette now = form.palette();
+    QApplication::setPalette(light);
+    QCOMPARE(now.color(QPalette::Window), QColor(66, 66, 69)); // the button face
+    QCOMPARE(now.color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(form.Grid1->palette().color(QPalette::Base), QColor(61, 61, 61));
+    // The log keeps its cream, with dark text on it.
+    const QPalette log = form.Memo1->palette();
+    QCOMPARE(log.color(QPalette::Base), QColor(255, 255, 213));
+    QVERIFY(log.color(QPalette::Text).lightness() < 80);
 }
 
 void WindowTest::activationBuildsOnce()

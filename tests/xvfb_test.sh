@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Starts the program in a real X server (Xvfb), takes a screenshot and checks
-# that the window and the board's outlines are on it, and that the window
-# carries the program's own icon (from the build folder: the built-in copy).
-# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png
+# that the window, the board's outlines and the log's text are on it, and that
+# the window carries the program's own icon (from the build folder: the
+# built-in copy).
+# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png [dark]
+# dark: under a dark desktop palette, one of qt6ct's colour schemes.
 set -euo pipefail
-parcelot=$1 grab=$2 out=$3
+parcelot=$1 grab=$2 out=$3 palette=${4:-}
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
 command -v xprop >/dev/null || { echo "xprop is not installed (Debian package x11-utils)" >&2; exit 1; }
@@ -27,9 +29,25 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=$work
 
-"$parcelot" >"$work/app.log" 2>&1 &
+unset QT_QPA_PLATFORMTHEME
+grab_args=()
+app_env=()
+if [ "$palette" = dark ]; then
+    [ -f /usr/share/qt6ct/colors/darker.conf ] || { echo "qt6ct is not installed" >&2; exit 1; }
+    mkdir -p "$work/config/qt6ct"
+    cat >"$work/config/qt6ct/qt6ct.conf" <<EOF
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+EOF
+    app_env=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/config")
+    grab_args=(--dark)
+fi
+
+env "${app_env[@]}" "$parcelot" >"$work/app.log" 2>&1 &
 app=$!
-if ! QT_QPA_PLATFORM=xcb "$grab" "$out"; then
+if ! QT_QPA_PLATFORM=xcb "$grab" "$out" "${grab_args[@]}"; then
     cat "$work/app.log" >&2
     exit 1
 fi

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <chrono>
-#include <thread>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -17,10 +20,25 @@ void ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void Sleep(int milliseconds)
+void Sleep(int milliseconds, const std::function<bool()>& stopped)
 {
-    if (milliseconds > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds <= 0)
+        return;
+    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+    // Only wakes the loop below at the deadline; it lives no longer than the
+    // wait, so nothing ticks between pauses.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(milliseconds);
+    const QEventLoop::ProcessEventsFlags flags =
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents;
+    while (!deadline.hasExpired() && !(stopped && stopped())) {
+        QCoreApplication::processEvents(flags);
+        // A timer may fire a little early: the deadline decides.
+        if (!wake.isActive() && !deadline.hasExpired())
+            wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    }
 }
 
 QString ApplicationTitle()

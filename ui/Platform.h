@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace Platform {
@@ -10,8 +12,11 @@ namespace Platform {
 // Lets the application handle every event that is waiting, then returns.
 void ProcessMessages();
 
-// Blocks the calling thread for the given number of milliseconds (none for 0 or less).
-void Sleep(int milliseconds);
+// Waits the given number of milliseconds (none for 0 or less), or until
+// stopped() turns true. Meanwhile the application goes on handling every
+// event that is not the user's input (paints, timers, assistive tools'
+// requests); mouse and key events wait for the next ProcessMessages.
+void Sleep(int milliseconds, const std::function<bool()>& stopped = {});
 
 // The executable's file name without folder, cut at its first ".", with every
 // character after the first in lower case.

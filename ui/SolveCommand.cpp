@@ -84,8 +84,13 @@ void TForm1::AnimationPause()
     // waiting out the pause.
     if (run_ && run_->StopRequested)
         return;
+    // The window goes on painting and answering assistive tools while it
+    // waits; the user's clicks and keys wait for the next pause's events.
+    // A stop (Start over, a solve button, a close) asked meanwhile ends the
+    // wait at once.
     if (Animating())
-        Platform::Sleep(1000 - delaybar->value());
+        Platform::Sleep(1000 - delaybar->value(),
+                        [this] { return run_ && run_->StopRequested; });
 }
 
 void TForm1::Message(std::string_view text)

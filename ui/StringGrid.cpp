@@ -3,8 +3,12 @@
 #include "StringGridAccessible.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,4 +147,81 @@ void StringGrid::paintEvent(QPaintEvent* event)
 
     painter.setClipping(false);
     drawFrame(&painter);
+}
+
+void StringGrid::SetCurrent(int column, int row)
+{
+    column = std::clamp(column, 0, ColCount - 1);
+    row = std::clamp(row, 0, RowCount - 1);
+    if (column == currentColumn_ && row == currentRow_)
+        return;
+    currentColumn_ = column;
+    currentRow_ = row;
+    ReportCurrent();
+}
+
+void StringGrid::ReportCurrent()
+{
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    if (QAccessibleInterface* cell = cells ? cells->cellAt(currentRow_, currentColumn_) : nullptr) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    // As a string grid moves its selected cell; every cell is in view, so a
+    // page goes to the first or last row.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    int c = currentColumn_;
+    int r = currentRow_;
+    if (mods == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left: --c; break;
+        case Qt::Key_Right: ++c; break;
+        case Qt::Key_Up: --r; break;
+        case Qt::Key_Down: ++r; break;
+        case Qt::Key_Home: c = 0; break;
+        case Qt::Key_End: c = ColCount - 1; break;
+        case Qt::Key_PageUp: r = 0; break;
+        case Qt::Key_PageDown: r = RowCount - 1; break;
+        default: QFrame::keyPressEvent(event); return;
+        }
+    }
+    else if (mods == Qt::ControlModifier && event->key() == Qt::Key_Home) {
+        c = 0;
+        r = 0;
+    }
+    else if (mods == Qt::ControlModifier && event->key() == Qt::Key_End) {
+        c = ColCount - 1;
+        r = RowCount - 1;
+    }
+    else {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    SetCurrent(c, r);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c)
+            if (CellRect(c, r).contains(at))
+                SetCurrent(c, r);
+    QFrame::mousePressEvent(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    // Qt tells tools of the grid's own focus after this event; the cell's
+    // comes after that, so that the cell is what they end on.
+    QMetaObject::invokeMethod(this, &StringGrid::ReportCurrent, Qt::QueuedConnection);
 }

@@ -64,6 +64,13 @@ public:
     // Schedules the whole grid.
     void Invalidate();
 
+    // The current cell, which the arrow keys, Home, End, Page Up and Page
+    // Down move, and a click sets. Nothing is drawn for it: assistive tools
+    // are told of it, as the focused cell while the grid has the focus.
+    int CurrentColumn() const { return currentColumn_; }
+    int CurrentRow() const { return currentRow_; }
+    void SetCurrent(int column, int row);
+
     // The surface the draw-cell handler paints on, valid during a paint.
     Canvas& DrawingCanvas() { return canvas_; }
 
@@ -71,6 +78,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // What a cell's own drawing may cover: its rectangle, the grid lines
@@ -79,8 +89,12 @@ private:
     // The cells with the grid line after each.
     static QSize CellsSize();
     void Schedule(const QRegion& region);
+    // Tells assistive tools that the current cell has the focus.
+    void ReportCurrent();
 
     std::array<std::array<QString, RowCount>, ColCount> cells_;
     Canvas canvas_;
     QRegion pending_;
+    int currentColumn_ = 0;
+    int currentRow_ = 0;
 };

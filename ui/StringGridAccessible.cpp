@@ -31,6 +31,66 @@ QString StateWord(CellState state)
     return QStringLiteral("empty");
 }
 
+// The header of a row or a column. The grid shows none, and the table's
+// children are its 36 cells alone: the headers are only reached from a cell,
+// to name its row and column as the cell's own name does.
+class HeaderAccessible : public QAccessibleInterface {
+public:
+    HeaderAccessible(StringGrid* grid, QAccessible::Role role, int index)
+        : grid_(grid), role_(role), index_(index)
+    {
+    }
+
+    bool isValid() const override { return !grid_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QString();
+        return (role_ == QAccessible::RowHeader ? QStringLiteral("Row %1")
+                                                : QStringLiteral("Column %1"))
+            .arg(index_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    // The row's or column's cells together.
+    QRect rect() const override
+    {
+        if (!grid_)
+            return QRect();
+        const bool row = role_ == QAccessible::RowHeader;
+        const QRect first = grid_->CellRect(row ? 0 : index_, row ? index_ : 0);
+        const QRect last = grid_->CellRect(row ? StringGrid::ColCount - 1 : index_,
+                                           row ? index_ : StringGrid::RowCount - 1);
+        const QRect band = first.united(last);
+        return QRect(grid_->mapToGlobal(band.topLeft()), band.size());
+    }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        if (!grid_ || !grid_->isVisible())
+            s.invisible = true;
+        return s;
+    }
+
+private:
+    QPointer<StringGrid> grid_;
+    QAccessible::Role role_;
+    int index_;
+};
+
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     CellAccessible(StringGrid* grid, int column, int row)
@@ -68,8 +128,12 @@ public:
     {
         QAccessible::State s;
         s.readOnly = true;
+        s.focusable = true;
         if (!grid_ || !grid_->isVisible())
             s.invisible = true;
+        else if (grid_->hasFocus() && grid_->CurrentColumn() == column_ &&
+                 grid_->CurrentRow() == row_)
+            s.focused = true;
         return s;
     }
 
@@ -81,8 +145,8 @@ public:
     }
 
     bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override;
     int columnIndex() const override { return column_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
@@ -107,6 +171,9 @@ public:
         // The cells were handed to Qt's registry to get their ids; they go
         // with the table.
         for (QAccessible::Id id : cellIds_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+        for (QAccessible::Id id : headerIds_)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
     }
@@ -142,6 +209,14 @@ public:
         return nullptr;
     }
 
+    // The current cell, while the grid has the focus.
+    QAccessibleInterface* focusChild() const override
+    {
+        if (!grid()->hasFocus())
+            return nullptr;
+        return cellAt(grid()->CurrentRow(), grid()->CurrentColumn());
+    }
+
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
@@ -151,6 +226,18 @@ public:
         QAccessible::Id& id = cellIds_[row * StringGrid::ColCount + column];
         if (!id)
             id = QAccessible::registerAccessibleInterface(new CellAccessible(grid(), column, row));
+        return QAccessible::accessibleInterface(id);
+    }
+    // Row headers first, then column headers.
+    QAccessibleInterface* headerAt(QAccessible::Role role, int index) const
+    {
+        static_assert(StringGrid::ColCount == StringGrid::RowCount);
+        if (index < 0 || index >= StringGrid::RowCount)
+            return nullptr;
+        const bool row = role == QAccessible::RowHeader;
+        QAccessible::Id& id = headerIds_[static_cast<size_t>((row ? 0 : StringGrid::RowCount) + index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new HeaderAccessible(grid(), role, index));
         return QAccessible::accessibleInterface(id);
     }
     int selectedCellCount() const override { return 0; }
@@ -179,7 +266,22 @@ private:
     StringGrid* grid() const { return static_cast<StringGrid*>(widget()); }
 
     mutable std::array<QAccessible::Id, kCellCount> cellIds_{};
+    mutable std::array<QAccessible::Id, 2 * StringGrid::RowCount> headerIds_{};
 };
+
+QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const
+{
+    auto* grid = dynamic_cast<GridAccessible*>(table());
+    QAccessibleInterface* header = grid ? grid->headerAt(QAccessible::ColumnHeader, column_) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+
+QList<QAccessibleInterface*> CellAccessible::rowHeaderCells() const
+{
+    auto* grid = dynamic_cast<GridAccessible*>(table());
+    QAccessibleInterface* header = grid ? grid->headerAt(QAccessible::RowHeader, row_) : nullptr;
+    return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
 
 } // namespace
 

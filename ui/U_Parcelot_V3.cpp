@@ -7,12 +7,14 @@
 #include "StringGrid.h"
 #include "search.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -24,6 +26,11 @@ constexpr QSize kClientSize{666, 493};
 constexpr QPoint kWindowPos{416, 128};
 constexpr int kFooterHeight = 21;
 constexpr QColor kMemoColour{255, 255, 213};
+// The log's fixed cream needs text and a selection of its own: a desktop's
+// dark palette brings light text, white on cream.
+constexpr QColor kMemoTextColour{0, 0, 0};
+constexpr QColor kMemoSelectionColour{0, 0, 128};
+constexpr QColor kMemoSelectedTextColour{255, 255, 255};
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -83,9 +90,7 @@ void TForm1::CreateControls()
 {
     setWindowTitle(QStringLiteral("Parcelot  Versiom 3.0"));
     setFont(MakeFont(QStringLiteral("MS Sans Serif"), -16));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
+    FollowDesktopColours();
     setAutoFillBackground(true);
 
     Panel1 = MakePanel(this, "Panel1");
@@ -109,6 +114,9 @@ void TForm1::CreateControls()
     Memo1 = Named(new QPlainTextEdit(Panel1), "Memo1", {328, 32, 305, 345});
     QPalette memoPal = Memo1->palette();
     memoPal.setColor(QPalette::Base, kMemoColour);
+    memoPal.setColor(QPalette::Text, kMemoTextColour);
+    memoPal.setColor(QPalette::Highlight, kMemoSelectionColour);
+    memoPal.setColor(QPalette::HighlightedText, kMemoSelectedTextColour);
     Memo1->setPalette(memoPal);
     Memo1->setFont(MakeFont(QStringLiteral("Comc sans"), -16));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -179,8 +187,10 @@ void TForm1::CreateControls()
     connect(ResetBtn, &QPushButton::clicked, this, [this] { ResetBtnClick(ResetBtn); });
     connect(SolveFwdBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveFwdBtn); });
     connect(SolveRevBtn, &QPushButton::clicked, this, [this] { SolveFwdBtnClick(SolveRevBtn); });
-    connect(FigNbrBox, &QCheckBox::clicked, this, [this] { FigNbrBoxClick(FigNbrBox); });
-    connect(ProgressBox, &QCheckBox::clicked, this, [this] { ProgressBoxClick(ProgressBox); });
+    // Every change of the tick runs the handler, whoever made it: a click,
+    // Space, or an assistive tool's Toggle action, which does not click.
+    connect(FigNbrBox, &QCheckBox::toggled, this, [this] { FigNbrBoxClick(FigNbrBox); });
+    connect(ProgressBox, &QCheckBox::toggled, this, [this] { ProgressBoxClick(ProgressBox); });
     for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
         ClickOnReturn(button);
 
@@ -220,8 +230,23 @@ void TForm1::DescribeControls()
              "The wait after each animated step: slow at the left, no wait at the right.");
 }
 
+void TForm1::FollowDesktopColours()
+{
+    // The window is the desktop's button face, in each state as the desktop
+    // has it; the other roles are not set here and follow it by themselves.
+    const QPalette desktop = QApplication::palette(this);
+    QPalette pal = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::Window, desktop.color(group, QPalette::Button));
+    setPalette(pal);
+}
+
 bool TForm1::event(QEvent* event)
 {
+    // A desktop that changes its colours (a dark theme switched on) while
+    // the program runs.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        FollowDesktopColours();
     if (event->type() == QEvent::WindowActivate && !activated_)
         FormActivate(this);
     return QWidget::event(event);
@@ -259,6 +284,13 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
+    // Hidden during a search, where a rebuild would pull the board from under
+    // it; a tool can still toggle a hidden box, and that change is undone.
+    if (Searching() && FigNbrBox->isHidden()) {
+        const QSignalBlocker quiet(FigNbrBox);
+        FigNbrBox->setChecked(!FigNbrBox->isChecked());
+        return;
+    }
     InitBoard();
 }
 

@@ -77,6 +77,9 @@ protected:
 
 private:
     void CreateControls();
+    // The window's own colour from the desktop's palette, now and whenever
+    // that palette changes.
+    void FollowDesktopColours();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
     // Adds lines at the end of the memo and keeps them in view.

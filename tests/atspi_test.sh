@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs the program in a real X server (Xvfb) with a private session bus and
+# the accessibility bus of at-spi2-core, and checks it from a real assistive
+# tool's side: atspi_client.py, through pyatspi.
+# Usage: atspi_test.sh PARCELOT CHECK... (the checks atspi_client.py knows)
+set -euo pipefail
+parcelot=$1
+shift
+
+launcher=/usr/libexec/at-spi-bus-launcher
+python=/usr/bin/python3 # Debian's own, which has pyatspi
+for tool in Xvfb dbus-daemon xdotool "$launcher" "$python"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/dev.sh installs it)" >&2; exit 1; }
+done
+"$python" -c 'import pyatspi' || { echo "pyatspi is missing (python3-pyatspi)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local p
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        p=${pids[i]}
+        # The launcher's own bus goes with it.
+        for child in $(pgrep -P "$p" 2>/dev/null || true); do kill "$child" 2>/dev/null || true; done
+        kill "$p" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*" >&2; for f in "$work"/*.log; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
+
+# Everything private: the display the server picks, a bus in our folder.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+exec 3>&-
+export DISPLAY=":$(head -n1 "$work/display")"
+
+exec 4>"$work/bus"
+dbus-daemon --session --nofork --nopidfile --address="unix:dir=$work" --print-address=4 \
+    >"$work/dbus.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.05; done
+[ -s "$work/bus" ] || fail "dbus-daemon did not start"
+exec 4>&-
+export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export XDG_RUNTIME_DIR=$work
+export XDG_CONFIG_HOME=$work/config
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+
+"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
+pids+=($!)
+
+# Qt switches its bridge on when the accessibility bus says so (as a
+# desktop's screen-reader setting does); this one always.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$parcelot" >"$work/app.log" 2>&1 &
+app=$!
+pids+=("$app")
+
+"$python" "$(dirname "$0")/atspi_client.py" --pid "$app" "$@" || fail "assistive-tool checks failed"
+kill -0 "$app" 2>/dev/null || fail "parcelot exited early"
