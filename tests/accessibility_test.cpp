@@ -4,6 +4,7 @@
 // each on its own at the slow speeds.
 #include "StringGrid.h"
 #include "board.h"
+#include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 
@@ -461,8 +462,8 @@ void AccessibilityTest::logLinesAreReported()
 
     const QList<EventRecorder::Event> inserted = recorder.Insertions(form.Memo1);
     QCOMPARE(inserted.size(), 1);
-    QCOMPARE(Lines(inserted[0].inserted), "\n" + lines.join(u'\n'));
-    QCOMPARE(form.Memo1->toPlainText(), before + "\n" + lines.join(u'\n'));
+    QCOMPARE(Lines(inserted[0].inserted), "\n" + lines.join(u'\n') + "\n");
+    QCOMPARE(form.Memo1->toPlainText(), before + "\n" + lines.join(u'\n') + "\n");
 }
 
 void AccessibilityTest::fastRunIsToldInFewReports()
@@ -511,7 +512,7 @@ void AccessibilityTest::fastRunIsToldInFewReports()
         else if (e.type == QAccessible::TextInserted)
             told += Lines(e.inserted);
     }
-    QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 5109);
+    QCOMPARE(MemoLines(form.Memo1).size(), 5109);
     QCOMPARE(told, form.Memo1->toPlainText());
     QCOMPARE(Names(form), Expected(kSolution));
 
@@ -532,12 +533,12 @@ void AccessibilityTest::slowRunTellsEveryChangeBeforeItsWait()
         QString lines;
     };
     const QList<Told> pauses = {
-        {CellName(0, 0, "under test"), "Trying stars for figure 0\n  Cell at col 0, row 0"},
-        {CellName(0, 0, "star"), "\n  is valid"},
-        {CellName(5, 0, "under test"), "\nTrying stars for figure 1\n  Cell at col 5, row 0"},
+        {CellName(0, 0, "under test"), "Trying stars for figure 0\n  Cell at col 0, row 0\n"},
+        {CellName(0, 0, "star"), "  is valid\n"},
+        {CellName(5, 0, "under test"), "Trying stars for figure 1\n  Cell at col 5, row 0\n"},
         {CellName(5, 0, "empty"), ""},
-        {CellName(3, 1, "under test"), "\n  is incorrect & retracted\n  Cell at col 3, row 1"},
-        {CellName(3, 1, "star"), "\n  is valid"},
+        {CellName(3, 1, "under test"), "  is incorrect & retracted\n  Cell at col 3, row 1\n"},
+        {CellName(3, 1, "star"), "  is valid\n"},
     };
     EventRecorder recorder(&form);
     form.onPause = [&](int pause) {
@@ -606,8 +607,7 @@ void AccessibilityTest::heldLinesFollowTheLog()
     form.SolveRevBtn->click();
     QVERIFY(Settle(form));
     QCOMPARE(watcher.seen.size(), boxes);
-    const QString text = form.Memo1->toPlainText();
-    QCOMPARE(text.isEmpty() ? 0 : text.split(u'\n').size(), lines);
+    QCOMPARE(MemoLines(form.Memo1).size(), lines);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -1,4 +1,5 @@
 #include "Platform.h"
+#include "memo_lines.h"
 #include "message_watcher.h"
 #include "window_fixture.h"
 
@@ -17,8 +18,7 @@ const QList<QPoint> kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}}
 
 QStringList MemoLines(const TForm1& form)
 {
-    const QString text = form.Memo1->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
+    return MemoLines(form.Memo1);
 }
 
 // The summary line's pattern, with the user's decimal separator.

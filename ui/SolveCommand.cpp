@@ -1,5 +1,6 @@
 // The solve buttons: a search on a freshly built board, shown step by step.
 #include "Platform.h"
+#include "StepLog.h"
 #include "U_Parcelot_V3.h"
 #include "search.h"
 
@@ -45,7 +46,7 @@ void TForm1::SolveFwdBtnClick(QObject* sender)
 void TForm1::RunSearch(QObject* sender)
 {
     FigNbrBox->hide();
-    Memo1->clear();
+    log_->Clear();
     InitBoard();
 
     SearchRun run(*this, GridDef, FigLocs);
