@@ -194,6 +194,27 @@ private:
     std::function<void()> seen_;
 };
 
+// Runs a function as a message box is shown, inside its show.
+class BoxShowSpy : public QObject {
+public:
+    explicit BoxShowSpy(std::function<void()> seen) : seen_(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxShowSpy() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            seen_();
+        return false;
+    }
+
+private:
+    std::function<void()> seen_;
+};
+
 #define REQUIRE_EVENTS()                                                                       \
     do {                                                                                       \
         if (!EventRecorder::Available())                                                       \
@@ -266,6 +287,8 @@ private slots:
     void slowRunTellsEveryChangeBeforeItsWait();
     void heldLinesFollowTheLog_data();
     void heldLinesFollowTheLog();
+    void nothingWaitsBehindTheResultBox_data();
+    void nothingWaitsBehindTheResultBox();
 };
 
 void AccessibilityTest::controlsAreNamedAndDescribed_data()
@@ -608,6 +631,67 @@ void AccessibilityTest::heldLinesFollowTheLog()
     QVERIFY(Settle(form));
     QCOMPARE(watcher.seen.size(), boxes);
     QCOMPARE(MemoLines(form.Memo1).size(), lines);
+}
+
+void AccessibilityTest::nothingWaitsBehindTheResultBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("animate");
+    QTest::newRow("forward, fast end") << "SolveFwdBtn" << true;
+    QTest::newRow("reverse, fast end") << "SolveRevBtn" << true;
+    QTest::newRow("reverse, without animation") << "SolveRevBtn" << false;
+}
+
+void AccessibilityTest::nothingWaitsBehindTheResultBox()
+{
+    REQUIRE_EVENTS();
+    QFETCH(QString, button);
+    QFETCH(bool, animate);
+    PausingForm form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    form.ProgressBox->setChecked(animate);
+    EventRecorder recorder(&form);
+    int paintedBlocks = -1;
+    EventSpy paints(form.Memo1->viewport(), QEvent::Paint,
+                    [&] { paintedBlocks = static_cast<int>(form.Memo1->blockCount()); });
+
+    // What the tools have heard and the log shows as the box comes up, before
+    // its event loop has run.
+    QString toldLines;
+    QMap<QString, QString> toldCells; // by the cell's place, its last name
+    QString memoAtBox;
+    int blocksAtBox = 0;
+    QStringList namesAtBox;
+    BoxShowSpy atShow([&] {
+        for (const EventRecorder::Event& e : recorder.events) {
+            if (e.object == form.Memo1 && e.type == QAccessible::TextRemoved)
+                toldLines.clear();
+            else if (e.object == form.Memo1 && e.type == QAccessible::TextInserted)
+                toldLines += Lines(e.inserted);
+            if (e.cell)
+                toldCells[e.cellName.section(u',', 0, 1)] = e.cellName;
+        }
+        memoAtBox = form.Memo1->toPlainText();
+        blocksAtBox = paintedBlocks;
+        namesAtBox = Names(form);
+    });
+    MessageWatcher boxes;
+    form.findChild<QPushButton*>(button)->click();
+    QCOMPARE(boxes.seen.size(), 1);
+
+    // The summary line is the last the run writes; it was in the log, told
+    // and painted before the box.
+    QVERIFY(MemoLines(form.Memo1).last().startsWith("Solved after"));
+    QCOMPARE(memoAtBox, form.Memo1->toPlainText());
+    QCOMPARE(toldLines, memoAtBox);
+    QCOMPARE(blocksAtBox, static_cast<int>(form.Memo1->blockCount()));
+    QCOMPARE(namesAtBox, Expected(kSolution));
+    // Every star was told as a star before the box (and nothing after the run's
+    // start was left saying otherwise).
+    for (const QPoint& star : kSolution) {
+        const QString name = CellName(star.x(), star.y(), "star");
+        QCOMPARE(toldCells.value(name.section(u',', 0, 1)), name);
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -91,5 +91,9 @@ void TForm1::AnimationPause()
 
 void TForm1::Message(std::string_view text)
 {
+    // Nothing that is held back for a batch waits behind the box: the log is
+    // painted with its last line, and assistive tools have heard of the
+    // final board and of every line.
+    log_->Flush();
     Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

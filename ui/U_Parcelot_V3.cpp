@@ -2,6 +2,7 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "Platform.h"
 #include "ReturnKey.h"
 #include "StepLog.h"
 #include "StringGrid.h"
@@ -242,7 +243,12 @@ void TForm1::FormActivate(QObject* /*sender*/)
 
 void TForm1::InitBoard()
 {
-    BuildBoard(*this, GridDef, FigLocs);
+    BuildBoard(*this, GridDef, FigLocs, Layout());
+}
+
+const TFigureLayout& TForm1::Layout() const
+{
+    return FigureLayout;
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)
@@ -264,11 +270,13 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers: let it unwind first,
-    // then close.
-    if (Searching()) {
+    // The search runs inside this window's handlers, and a result box inside
+    // the search or the solve handler: close the box, let them unwind, then
+    // close (SolveFwdBtnClick).
+    if (Searching() || Platform::MessageOpen()) {
         closeRequested_ = true;
         RequestStop();
+        Platform::CloseMessage();
         event->ignore();
         return;
     }

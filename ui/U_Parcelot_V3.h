@@ -71,6 +71,9 @@ public:
     void Message(std::string_view text) override;
 
 protected:
+    // The figure layout the board is built from: the built-in one, or a test's.
+    virtual const TFigureLayout& Layout() const;
+
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
