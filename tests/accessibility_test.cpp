@@ -194,27 +194,6 @@ private:
     std::function<void()> seen_;
 };
 
-// Runs a function as a message box is shown, inside its show.
-class BoxShowSpy : public QObject {
-public:
-    explicit BoxShowSpy(std::function<void()> seen) : seen_(std::move(seen))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~BoxShowSpy() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-            seen_();
-        return false;
-    }
-
-private:
-    std::function<void()> seen_;
-};
-
 #define REQUIRE_EVENTS()                                                                       \
     do {                                                                                       \
         if (!EventRecorder::Available())                                                       \
@@ -662,7 +641,7 @@ void AccessibilityTest::nothingWaitsBehindTheResultBox()
     QString memoAtBox;
     int blocksAtBox = 0;
     QStringList namesAtBox;
-    BoxShowSpy atShow([&] {
+    BoxShowSpy atShow([&](QMessageBox*) {
         for (const EventRecorder::Event& e : recorder.events) {
             if (e.object == form.Memo1 && e.type == QAccessible::TextRemoved)
                 toldLines.clear();

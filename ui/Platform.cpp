@@ -94,6 +94,33 @@ private:
     QWidget& box_;
 };
 
+// A message box centred on a screen rather than on an owner. A message box
+// takes its final size in its show event, so it is placed there, before the
+// window system maps it.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox(QScreen* screen, const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, Platform::ApplicationTitle(), text,
+                      QMessageBox::NoButton),
+          screen_(screen)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (!screen_)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen_->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+private:
+    QPointer<QScreen> screen_;
+};
+
 } // namespace
 
 namespace Platform {
@@ -133,21 +160,12 @@ void ShowMessage(QWidget* owner, const QString& text)
 {
     // No parent: a window-modal box blocks its parent, in Qt's sense, and so
     // would keep the window system's close from the owner (see InputToBoxOnly).
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton);
+    CentredBox box(owner ? owner->screen() : QGuiApplication::primaryScreen(), text);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
-    // Centred on the screen rather than on the owner; an explicit move keeps
-    // the dialog from placing itself over its parent.
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        box.adjustSize();
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
     const InputToBoxOnly modal(box);
     const QPointer<QMessageBox> outer = std::exchange(openBox, &box);
     box.exec();
