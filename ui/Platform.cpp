@@ -9,7 +9,6 @@
 #include <QWindow>
 
 #include <chrono>
-#include <utility>
 #include <thread>
 
 namespace {
@@ -167,7 +166,8 @@ void ShowMessage(QWidget* owner, const QString& text)
     box.setEscapeButton(ok);
 
     const InputToBoxOnly modal(box);
-    const QPointer<QMessageBox> outer = std::exchange(openBox, &box);
+    const QPointer<QMessageBox> outer = openBox;
+    openBox = &box;
     box.exec();
     openBox = outer;
 }
