@@ -93,15 +93,15 @@ private:
     QWidget& box_;
 };
 
-// A message box centred on a screen rather than on an owner. A message box
-// takes its final size in its show event, so it is placed there, before the
-// window system maps it.
+// A message box centred on its owner's screen rather than on the owner. A
+// message box takes its final size in its show event, so it is placed there,
+// before the window system maps it.
 class CentredBox : public QMessageBox {
 public:
-    CentredBox(QScreen* screen, const QString& text)
+    CentredBox(QWidget* owner, const QString& text)
         : QMessageBox(QMessageBox::NoIcon, Platform::ApplicationTitle(), text,
                       QMessageBox::NoButton),
-          screen_(screen)
+          owner_(owner)
     {
     }
 
@@ -109,15 +109,24 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (!screen_)
+        QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
             return;
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen_->availableGeometry().center());
-        move(frame.topLeft());
+        // The frame the window system draws round the box is known only once
+        // it is up; until then the owner's is the best guess.
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QMargins margins = known.isNull() && owner_ && owner_->windowHandle()
+                                     ? owner_->windowHandle()->frameMargins()
+                                     : known;
+        QRect frame = geometry().marginsAdded(margins);
+        frame.moveCenter(screen->availableGeometry().center());
+        // move() places the frame that Qt knows of: with none known yet, the
+        // box itself, which the frame then surrounds.
+        move(frame.topLeft() + (known.isNull() ? QPoint(margins.left(), margins.top()) : QPoint()));
     }
 
 private:
-    QPointer<QScreen> screen_;
+    QPointer<QWidget> owner_;
 };
 
 } // namespace
@@ -159,7 +168,7 @@ void ShowMessage(QWidget* owner, const QString& text)
 {
     // No parent: a window-modal box blocks its parent, in Qt's sense, and so
     // would keep the window system's close from the owner (see InputToBoxOnly).
-    CentredBox box(owner ? owner->screen() : QGuiApplication::primaryScreen(), text);
+    CentredBox box(owner, text);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
