@@ -57,9 +57,9 @@ void StepLog::Write(const QString& lines)
     QString text = end.block().length() > 1 ? u'\n' + lines : lines;
     text += u'\n';
     end.insertText(text);
-    // What Undo would take back now is the program's line. The user's own
-    // edits before it go from the history too: their positions were taken
-    // in a text that has grown since.
+    // What Undo would take back now is the program's line. The history
+    // cannot drop that step alone, so the user's edits before it go too: what
+    // the user types after the program's last line stays undoable.
     doc->clearUndoRedoStacks();
     memo_.setTextCursor(end);
 }
@@ -87,6 +87,7 @@ void StepLog::ReleaseHold()
 
 void StepLog::Flush()
 {
+    // The report writes the held lines, so that they are painted below.
     tools_.ReportNow();
     hold_.stop();
     memo_.viewport()->setUpdatesEnabled(true);
