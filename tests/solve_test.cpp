@@ -94,12 +94,12 @@ constexpr TFigureLayout kNoSolution = {
 class TestForm : public TForm1 {
 public:
     const TFigureLayout* layout = nullptr;
-    bool closeWhenSearchStarts = false;
+    mutable bool closeWhenSearchStarts = false;
 
     bool Animating() const override
     {
         if (closeWhenSearchStarts && Searching()) {
-            const_cast<TestForm*>(this)->closeWhenSearchStarts = false;
+            closeWhenSearchStarts = false;
             SystemClose(windowHandle(), false);
         }
         return TForm1::Animating();
