@@ -76,17 +76,21 @@ QStringList heldMessages;
 
 void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtFatalMsg) {
-        const QString reason = heldMessages.isEmpty() ? message : heldMessages.first();
-        std::fprintf(stderr, "parcelot: cannot open a window: %s\n", qPrintable(reason));
-        std::_Exit(2);
-    }
     if (starting) {
+        if (type == QtFatalMsg) {
+            const QString reason = heldMessages.isEmpty() ? message : heldMessages.first();
+            std::fprintf(stderr, "parcelot: cannot open a window: %s\n", qPrintable(reason));
+            std::_Exit(2);
+        }
         heldMessages << message;
         return;
     }
+    // Later, a fatal message is a fault of the program, not of the display:
+    // Qt's own report and abort follow the handler.
     if (defaultHandler)
         defaultHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 // For the start-up benchmark (PARCELOT_STARTUP_PROBE set): once the board

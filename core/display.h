@@ -11,7 +11,8 @@ public:
     // Chooses the board font from the window's settings and makes it the one
     // the cells are drawn with.
     virtual void ApplyDrawingFont() = 0;
-    // Whether steps are shown; asked anew at every use.
+    // Whether steps are shown. The search reads it when it starts and after
+    // each pause, the only places where the window can change it.
     virtual bool Animating() const = 0;
     // Logs a step line, but only while animating.
     virtual void ShowProgress(std::string_view text) = 0;

@@ -4,6 +4,7 @@
 // each on its own at the slow speeds.
 #include "StringGrid.h"
 #include "board.h"
+#include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 
@@ -265,6 +266,8 @@ private slots:
     void slowRunTellsEveryChangeBeforeItsWait();
     void heldLinesFollowTheLog_data();
     void heldLinesFollowTheLog();
+    void nothingWaitsBehindTheResultBox_data();
+    void nothingWaitsBehindTheResultBox();
 };
 
 void AccessibilityTest::controlsAreNamedAndDescribed_data()
@@ -469,8 +472,8 @@ void AccessibilityTest::logLinesAreReported()
 
     const QList<EventRecorder::Event> inserted = recorder.Insertions(form.Memo1);
     QCOMPARE(inserted.size(), 1);
-    QCOMPARE(Lines(inserted[0].inserted), "\n" + lines.join(u'\n'));
-    QCOMPARE(form.Memo1->toPlainText(), before + "\n" + lines.join(u'\n'));
+    QCOMPARE(Lines(inserted[0].inserted), "\n" + lines.join(u'\n') + "\n");
+    QCOMPARE(form.Memo1->toPlainText(), before + "\n" + lines.join(u'\n') + "\n");
 }
 
 void AccessibilityTest::fastRunIsToldInFewReports()
@@ -519,7 +522,7 @@ void AccessibilityTest::fastRunIsToldInFewReports()
         else if (e.type == QAccessible::TextInserted)
             told += Lines(e.inserted);
     }
-    QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 5109);
+    QCOMPARE(MemoLines(form.Memo1).size(), 5109);
     QCOMPARE(told, form.Memo1->toPlainText());
     QCOMPARE(Names(form), Expected(kSolution));
 
@@ -540,12 +543,12 @@ void AccessibilityTest::slowRunTellsEveryChangeBeforeItsWait()
         QString lines;
     };
     const QList<Told> pauses = {
-        {CellName(0, 0, "under test"), "Trying stars for figure 0\n  Cell at col 0, row 0"},
-        {CellName(0, 0, "star"), "\n  is valid"},
-        {CellName(5, 0, "under test"), "\nTrying stars for figure 1\n  Cell at col 5, row 0"},
+        {CellName(0, 0, "under test"), "Trying stars for figure 0\n  Cell at col 0, row 0\n"},
+        {CellName(0, 0, "star"), "  is valid\n"},
+        {CellName(5, 0, "under test"), "Trying stars for figure 1\n  Cell at col 5, row 0\n"},
         {CellName(5, 0, "empty"), ""},
-        {CellName(3, 1, "under test"), "\n  is incorrect & retracted\n  Cell at col 3, row 1"},
-        {CellName(3, 1, "star"), "\n  is valid"},
+        {CellName(3, 1, "under test"), "  is incorrect & retracted\n  Cell at col 3, row 1\n"},
+        {CellName(3, 1, "star"), "  is valid\n"},
     };
     EventRecorder recorder(&form);
     form.onPause = [&](int pause) {
@@ -614,8 +617,68 @@ void AccessibilityTest::heldLinesFollowTheLog()
     form.SolveRevBtn->click();
     QVERIFY(Settle(form));
     QCOMPARE(watcher.seen.size(), boxes);
-    const QString text = form.Memo1->toPlainText();
-    QCOMPARE(text.isEmpty() ? 0 : text.split(u'\n').size(), lines);
+    QCOMPARE(MemoLines(form.Memo1).size(), lines);
+}
+
+void AccessibilityTest::nothingWaitsBehindTheResultBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("animate");
+    QTest::newRow("forward, fast end") << "SolveFwdBtn" << true;
+    QTest::newRow("reverse, fast end") << "SolveRevBtn" << true;
+    QTest::newRow("reverse, without animation") << "SolveRevBtn" << false;
+}
+
+void AccessibilityTest::nothingWaitsBehindTheResultBox()
+{
+    REQUIRE_EVENTS();
+    QFETCH(QString, button);
+    QFETCH(bool, animate);
+    PausingForm form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    form.ProgressBox->setChecked(animate);
+    EventRecorder recorder(&form);
+    int paintedBlocks = -1;
+    EventSpy paints(form.Memo1->viewport(), QEvent::Paint,
+                    [&] { paintedBlocks = static_cast<int>(form.Memo1->blockCount()); });
+
+    // What the tools have heard and the log shows as the box comes up, before
+    // its event loop has run.
+    QString toldLines;
+    QMap<QString, QString> toldCells; // by the cell's place, its last name
+    QString memoAtBox;
+    int blocksAtBox = 0;
+    QStringList namesAtBox;
+    BoxShowSpy atShow([&](QMessageBox*) {
+        for (const EventRecorder::Event& e : recorder.events) {
+            if (e.object == form.Memo1 && e.type == QAccessible::TextRemoved)
+                toldLines.clear();
+            else if (e.object == form.Memo1 && e.type == QAccessible::TextInserted)
+                toldLines += Lines(e.inserted);
+            if (e.cell)
+                toldCells[e.cellName.section(u',', 0, 1)] = e.cellName;
+        }
+        memoAtBox = form.Memo1->toPlainText();
+        blocksAtBox = paintedBlocks;
+        namesAtBox = Names(form);
+    });
+    MessageWatcher boxes;
+    form.findChild<QPushButton*>(button)->click();
+    QCOMPARE(boxes.seen.size(), 1);
+
+    // The summary line is the last the run writes; it was in the log, told
+    // and painted before the box.
+    QVERIFY(MemoLines(form.Memo1).last().startsWith("Solved after"));
+    QCOMPARE(memoAtBox, form.Memo1->toPlainText());
+    QCOMPARE(toldLines, memoAtBox);
+    QCOMPARE(blocksAtBox, static_cast<int>(form.Memo1->blockCount()));
+    QCOMPARE(namesAtBox, Expected(kSolution));
+    // Every star was told as a star before the box (and nothing after the run's
+    // start was left saying otherwise).
+    for (const QPoint& star : kSolution) {
+        const QString name = CellName(star.x(), star.y(), "star");
+        QCOMPARE(toldCells.value(name.section(u',', 0, 1)), name);
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -2,6 +2,7 @@
 // the widget that has the focus, as a user's do.
 #include "StringGrid.h"
 #include "board.h"
+#include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 #include "window_fixture.h"
@@ -39,8 +40,7 @@ QString Focused()
 
 int MemoLineCount(const TForm1& form)
 {
-    const QString text = form.Memo1->toPlainText();
-    return text.isEmpty() ? 0 : static_cast<int>(text.split(u'\n').size());
+    return static_cast<int>(MemoLines(form.Memo1).size());
 }
 
 // Answers the program's message boxes from the keyboard: Return, to the box's
@@ -124,7 +124,7 @@ void KeyboardTest::forwardRunFromTheKeyboardAlone()
     QVERIFY(!form.Searching());
     QCOMPARE(boxes.seen, QStringList{"We have a solution!"});
     QVERIFY(!boxes.stuck);
-    const QStringList lines = form.Memo1->toPlainText().split(u'\n');
+    const QStringList lines = MemoLines(form.Memo1);
     QCOMPARE(lines.size(), 31);
     QVERIFY2(lines.last().startsWith("Solved after 12 cells tested and 6 placement trials"),
              qPrintable(lines.last()));

@@ -44,6 +44,9 @@ private:
                         ok && box->defaultButton() == ok && box->escapeButton() == ok});
         if (onBox)
             onBox(box);
+        // onBox may have closed it.
+        if (!box->isVisible())
+            return;
         if (ok)
             ok->click();
         else
@@ -51,4 +54,27 @@ private:
     }
 
     QTimer timer_;
+};
+
+// Runs a function as a message box is shown, inside its show: before the
+// box's own event loop has handled anything.
+class BoxShowSpy : public QObject {
+public:
+    explicit BoxShowSpy(std::function<void(QMessageBox*)> seen) : seen_(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxShowSpy() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                seen_(box);
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> seen_;
 };

@@ -1,10 +1,12 @@
 #include "Platform.h"
+#include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,14 +14,17 @@
 #include <QSlider>
 #include <QTest>
 
+#ifdef PARCELOT_HAVE_QPA
+#include <QtGui/qpa/qwindowsysteminterface.h>
+#endif
+
 namespace {
 
 const QList<QPoint> kSolution = {{0, 0}, {3, 1}, {5, 2}, {1, 3}, {4, 4}, {2, 5}};
 
 QStringList MemoLines(const TForm1& form)
 {
-    const QString text = form.Memo1->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(u'\n');
+    return MemoLines(form.Memo1);
 }
 
 // The summary line's pattern, with the user's decimal separator.
@@ -73,6 +78,69 @@ void ExpectOnlyStarsLeft(const WindowFixture& f, bool stars = true)
     }
 }
 
+// Every figure but the last two has cells in row 0 alone, and two of them
+// cannot both have their star there.
+constexpr TFigureLayout kNoSolution = {
+    1, 1, 2, 2, 3, 3, //
+    3, 3, 3, 3, 3, 3, //
+    4, 4, 4, 4, 4, 4, //
+    5, 5, 5, 5, 5, 5, //
+    6, 6, 6, 6, 6, 6, //
+    6, 6, 6, 6, 6, 6,
+};
+
+// The window on a board built from another layout, and a close from the
+// window system asked for once a search has started (it looks at the
+// animation setting first), to arrive when events are next handled.
+class TestForm : public TForm1 {
+public:
+    const TFigureLayout* layout = nullptr;
+    mutable bool closeWhenSearchStarts = false;
+
+    bool Animating() const override
+    {
+        if (closeWhenSearchStarts && Searching()) {
+            closeWhenSearchStarts = false;
+            SystemClose(windowHandle(), false);
+        }
+        return TForm1::Animating();
+    }
+
+    // The close a window manager sends: delivered now, or queued for the
+    // next turn of the event loop.
+    static void SystemClose(QWindow* window, bool now)
+    {
+#ifdef PARCELOT_HAVE_QPA
+        if (now)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                window);
+        else
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window);
+#else
+        Q_UNUSED(window);
+        Q_UNUSED(now);
+#endif
+    }
+
+protected:
+    const TFigureLayout& Layout() const override
+    {
+        return layout ? *layout : TForm1::Layout();
+    }
+};
+
+struct TestWindow {
+    TestForm form;
+
+    explicit TestWindow(const TFigureLayout* layout = nullptr)
+    {
+        form.layout = layout;
+        form.show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form);
+    }
+};
+
 } // namespace
 
 class SolveTest : public QObject {
@@ -94,6 +162,17 @@ private slots:
     void animationOffPartWay_data();
     void animationOffPartWay();
     void summaryUsesTheUsersDecimalSeparator();
+    void pausesLastTheirSetTime_data();
+    void pausesLastTheirSetTime();
+    void noSolutionFound_data();
+    void noSolutionFound();
+    void boxIsCentredOnTheScreen();
+    void boxTakesNoInputFromTheWindow();
+    void titleFromProgramName_data();
+    void titleFromProgramName();
+    void captionIsTheNameStartedBy();
+    void closeIsNotLost_data();
+    void closeIsNotLost();
 };
 
 void SolveTest::forwardAtTheFastEnd()
@@ -384,6 +463,224 @@ void SolveTest::summaryUsesTheUsersDecimalSeparator()
     ClickButton(f.form->SolveFwdBtn);
     const QString line = MemoLines(*f.form).value(0);
     QVERIFY2(line.contains(QString(" in 0%1").arg(sep)), qPrintable(line));
+}
+
+void SolveTest::pausesLastTheirSetTime_data()
+{
+    QTest::addColumn<int>("slider");
+    QTest::addColumn<int>("decimals");
+    QTest::newRow("900: 100 ms a pause") << 900 << 1;
+    QTest::newRow("1000: no wait") << 1000 << 4;
+}
+
+void SolveTest::pausesLastTheirSetTime()
+{
+    QFETCH(int, slider);
+    QFETCH(int, decimals);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.delaybar->setValue(slider);
+    MessageWatcher boxes;
+    QElapsedTimer clock;
+    qint64 untilBox = -1;
+    boxes.onBox = [&](QMessageBox*) { untilBox = clock.elapsed(); };
+    clock.start();
+    ClickButton(form.SolveFwdBtn);
+    QCOMPARE(boxes.seen.size(), 1);
+    const int pauses = 24;
+    const qint64 waited = static_cast<qint64>(pauses) * (1000 - slider);
+    QVERIFY2(untilBox >= waited, qPrintable(QString("%1 ms").arg(untilBox)));
+    const QString summary = MemoLines(form).last();
+    QVERIFY2(Summary(12, 6, decimals).match(summary).hasMatch(), qPrintable(summary));
+    // The reported time covers the pauses too.
+    const QString seconds = summary.section(u' ', -2, -2).replace(QLocale::system().decimalPoint(), ".");
+    QVERIFY2(seconds.toDouble() * 1000 >= static_cast<double>(waited) - 0.5, qPrintable(summary));
+}
+
+void SolveTest::noSolutionFound_data()
+{
+    QTest::addColumn<bool>("animate");
+    QTest::newRow("animated") << true;
+    QTest::newRow("without animation") << false;
+}
+
+void SolveTest::noSolutionFound()
+{
+    QFETCH(bool, animate);
+    TestWindow w(&kNoSolution);
+    TForm1& form = w.form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    form.ProgressBox->setChecked(animate);
+    MessageWatcher boxes;
+    bool hiddenAtTheBox = false;
+    boxes.onBox = [&](QMessageBox*) { hiddenAtTheBox = form.FigNbrBox->isHidden(); };
+    ClickButton(form.SolveFwdBtn);
+
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QString("No solution found"));
+    QCOMPARE(boxes.seen[0].title, Platform::ApplicationTitle());
+    QCOMPARE(boxes.seen[0].icon, QMessageBox::NoIcon);
+    QVERIFY(boxes.seen[0].okIsDefaultAndEscape);
+    QVERIFY(hiddenAtTheBox);
+    QVERIFY(form.FigNbrBox->isVisible());
+    // No summary; the board as rebuilt, its figures those of the layout.
+    for (const QString& line : MemoLines(form))
+        QVERIFY2(!line.startsWith("Solved"), qPrintable(line));
+    QCOMPARE(MemoLines(form).isEmpty(), !animate);
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(form.GridDef[c][r], kNoSolution[static_cast<size_t>(r * 6 + c)] - 1);
+            QCOMPARE(form.Grid1->Cell(c, r).size(), 1);
+        }
+}
+
+void SolveTest::boxIsCentredOnTheScreen()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    // Away from the centre, so that a box centred on its owner would show.
+    form.move(0, 0);
+    form.ProgressBox->click();
+    MessageWatcher boxes;
+    QRect frame;
+    QRect screen;
+    boxes.onBox = [&](QMessageBox* box) {
+        frame = box->frameGeometry();
+        screen = box->screen()->availableGeometry();
+    };
+    ClickButton(form.SolveFwdBtn);
+    QCOMPARE(boxes.seen.size(), 1);
+    const QPoint off = frame.center() - screen.center();
+    QVERIFY2(off.manhattanLength() <= 1,
+             qPrintable(QString("box centre off by %1, %2").arg(off.x()).arg(off.y())));
+}
+
+void SolveTest::boxTakesNoInputFromTheWindow()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.ProgressBox->click();
+    // A run that the input started anyway ends soon.
+    form.delaybar->setValue(form.delaybar->maximum());
+    MessageWatcher boxes;
+    QString memoBefore;
+    QString memoAfter;
+    bool boxStillUp = false;
+    bool probed = false;
+    boxes.onBox = [&](QMessageBox* box) {
+        // Once: input that got through might bring up boxes of its own.
+        if (std::exchange(probed, true))
+            return;
+        memoBefore = form.Memo1->toPlainText();
+        // Clicks and keys as the window system hands them to the window.
+        ClickButton(form.ResetBtn);
+        ClickButton(form.SolveRevBtn);
+        QTest::mouseClick(form.ProgressBox, Qt::LeftButton);
+        QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+        // Keys to the window: to its focus widget, the log, then a button.
+        form.Memo1->setFocus();
+        for (Qt::Key key : {Qt::Key_Q, Qt::Key_X, Qt::Key_Backspace})
+            QTest::keyClick(form.windowHandle(), key);
+        form.SolveRevBtn->setFocus();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+            QTest::keyClick(form.windowHandle(), key);
+        QApplication::processEvents();
+        memoAfter = form.Memo1->toPlainText();
+        boxStillUp = box->isVisible();
+    };
+    ClickButton(form.SolveFwdBtn);
+    QCOMPARE(boxes.seen.size(), 1);
+    QVERIFY(boxStillUp);
+    QCOMPARE(memoAfter, memoBefore);
+    QVERIFY(!form.ProgressBox->isChecked());
+    ExpectOnlyStarsLeft(f);
+    // Once the box has gone the window takes input again.
+    ClickButton(form.ResetBtn);
+    QCOMPARE(form.Memo1->toPlainText(), QString());
+}
+
+void SolveTest::titleFromProgramName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("lower case") << "parcelot" << "parcelot";
+    QTest::newRow("an extension") << "Parcelot.Bin" << "Parcelot";
+    QTest::newRow("upper case, two dots") << "PARCELOT.X.Y" << "Parcelot";
+    QTest::newRow("one letter each side") << "a.b" << "a";
+    QTest::newRow("one letter") << "P" << "P";
+    QTest::newRow("no dot, mixed case") << "ParceLot" << "Parcelot";
+    QTest::newRow("folder") << "/usr/local/bin/PARCELOT.Bin" << "Parcelot";
+    QTest::newRow("dot in the folder only") << "/opt/tools.d/Parcelot" << "Parcelot";
+    QTest::newRow("relative") << "./parcelot" << "parcelot";
+    QTest::newRow("not ASCII") << QString::fromUtf8("ÄRGER.bin") << QString::fromUtf8("Ärger");
+    QTest::newRow("first character lower") << "pARCELOT" << "parcelot";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("starts with a dot") << ".parcelot" << "";
+}
+
+void SolveTest::titleFromProgramName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QCOMPARE(Platform::TitleFromProgramName(name), title);
+}
+
+void SolveTest::captionIsTheNameStartedBy()
+{
+    // The test list also runs this through a link named Parcelot.Bin.
+    const QString started = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    const QString expected = started == "Parcelot.Bin" ? QString("Parcelot") : QString("solve_test");
+    WindowFixture f;
+    f.form->ProgressBox->click();
+    MessageWatcher boxes;
+    ClickButton(f.form->SolveFwdBtn);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].title, expected);
+}
+
+void SolveTest::closeIsNotLost_data()
+{
+    QTest::addColumn<bool>("solvable");
+    QTest::addColumn<bool>("duringTheRun");
+    QTest::newRow("solution, close while the box is up") << true << false;
+    QTest::newRow("solution, close during a run without animation") << true << true;
+    QTest::newRow("no solution, close while the box is up") << false << false;
+    QTest::newRow("no solution, close during a run without animation") << false << true;
+}
+
+void SolveTest::closeIsNotLost()
+{
+#ifndef PARCELOT_HAVE_QPA
+    QSKIP("Needs Qt's platform headers (qt6-base-private-dev) to send a window system close");
+#endif
+    QFETCH(bool, solvable);
+    QFETCH(bool, duringTheRun);
+    TestWindow w(solvable ? nullptr : &kNoSolution);
+    TestForm& form = w.form;
+    form.ProgressBox->click();
+    int shown = 0;
+    BoxShowSpy show([&](QMessageBox*) { ++shown; });
+    MessageWatcher boxes;
+    bool boxClosedByTheClose = false;
+    if (duringTheRun) {
+        form.closeWhenSearchStarts = true;
+    }
+    else {
+        boxes.onBox = [&](QMessageBox* box) {
+            TestForm::SystemClose(form.windowHandle(), true);
+            boxClosedByTheClose = !box->isVisible();
+        };
+    }
+    ClickButton(form.SolveFwdBtn);
+
+    QCOMPARE(shown, 1);
+    if (!duringTheRun)
+        QVERIFY(boxClosedByTheClose);
+    QVERIFY(!form.Searching());
+    // One close was enough: the window is gone, and with it the program.
+    QVERIFY(!form.isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
 }
 
 QTEST_MAIN(SolveTest)

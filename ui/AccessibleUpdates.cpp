@@ -1,17 +1,13 @@
 #include "AccessibleUpdates.h"
 
 #include <QAccessible>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
 #include <utility>
 
-AccessibleUpdates::AccessibleUpdates(StringGrid& grid, QPlainTextEdit& log, LogWriter writeLog,
-                                     QObject* parent)
-    : QObject(parent), grid_(grid), log_(log), writeLog_(std::move(writeLog)),
-      timer_(new QTimer(this))
+AccessibleUpdates::AccessibleUpdates(StringGrid& grid, QObject* parent)
+    : QObject(parent), grid_(grid), timer_(new QTimer(this))
 {
     timer_->setObjectName(QStringLiteral("accessibleReportTimer"));
     timer_->setSingleShot(true);
@@ -21,13 +17,6 @@ AccessibleUpdates::AccessibleUpdates(StringGrid& grid, QPlainTextEdit& log, LogW
     QAccessible::installActivationObserver(this);
     if (Listening())
         accessibilityActiveChanged(true);
-
-    // Lines held for a log that has since been emptied (a new run, Start
-    // over) were never meant for what the log holds now.
-    connect(log.document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
-        if (!heldLines_.isEmpty() && !writing_ && log_.document()->isEmpty())
-            heldLines_.clear();
-    });
 }
 
 AccessibleUpdates::~AccessibleUpdates()
@@ -58,17 +47,6 @@ void AccessibleUpdates::CellsChanged(StringGrid::CellSet cells)
     Schedule();
 }
 
-bool AccessibleUpdates::HoldLine(const QString& line)
-{
-    // Lines already held keep their place before this one, even when the
-    // tool has just gone.
-    if (heldLines_.isEmpty() && !Listening())
-        return false;
-    heldLines_.append(line);
-    Schedule();
-    return true;
-}
-
 void AccessibleUpdates::Schedule()
 {
     if (timer_->isActive())
@@ -85,16 +63,21 @@ void AccessibleUpdates::ReportIfDue()
     }
 }
 
+void AccessibleUpdates::ReportNow()
+{
+    // Whatever waits for a report has the timer running.
+    if (timer_->isActive()) {
+        timer_->stop();
+        Report();
+    }
+}
+
 void AccessibleUpdates::Report()
 {
     sinceReport_.start();
 
-    if (!heldLines_.isEmpty()) {
-        const QString lines = std::exchange(heldLines_, {}).join(u'\n');
-        writing_ = true;
-        writeLog_(lines);
-        writing_ = false;
-    }
+    if (BeforeReport)
+        BeforeReport();
 
     const StringGrid::CellSet changed = std::exchange(changed_, 0);
     if (!changed || !Listening())

@@ -10,10 +10,9 @@
 // slower speeds, where a step takes longer than the interval, that is every
 // change on its own, before the step's wait.
 //
-// Qt itself reports every line written to the memo (the insertion, the caret
-// and the scroll bar), so while a tool listens the lines are held here and
-// written together with the report; with no tool they go to the memo at once,
-// and nothing here costs more than a test of QAccessible::isActive().
+// The log's lines are held and written by the log itself (StepLog), at the
+// reports made here. With no tool listening nothing here costs more than a
+// test of QAccessible::isActive().
 #pragma once
 
 #include "StringGrid.h"
@@ -21,37 +20,38 @@
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QStringList>
 
 #include <array>
 #include <functional>
 
-class QPlainTextEdit;
 class QTimer;
 
 class AccessibleUpdates : public QObject, private QAccessible::ActivationObserver {
 public:
     static constexpr int kIntervalMs = 250;
 
-    // Writes lines (joined by newlines) to the log as a line would be.
-    using LogWriter = std::function<void(const QString& lines)>;
-
-    AccessibleUpdates(StringGrid& grid, QPlainTextEdit& log, LogWriter writeLog,
-                      QObject* parent = nullptr);
+    explicit AccessibleUpdates(StringGrid& grid, QObject* parent = nullptr);
     ~AccessibleUpdates() override;
 
     // Whether any assistive tool takes accessibility events.
     static bool Listening();
 
     void CellsChanged(StringGrid::CellSet cells);
-    // While a tool listens: keeps the line for the next report and returns
-    // true. Otherwise false, and the caller writes the line itself.
-    bool HoldLine(const QString& line);
+
+    // Runs first in every report: what others hold for the tools (the log's
+    // lines) is told together with the cells.
+    std::function<void()> BeforeReport;
+    // Asks for a report: at the next turn of the event loop, or once the
+    // interval since the last one has passed.
+    void Schedule();
 
     // Makes now the report that the timer would make at the next turn of the
     // event loop, if there is one: before a wait, which the event loop does
     // not get to until it is over.
     void ReportIfDue();
+    // Makes the report that is due at all, now: before the result box, after
+    // which nothing more changes.
+    void ReportNow();
 
     // Runs only while a report is due.
     const QTimer& Timer() const { return *timer_; }
@@ -60,18 +60,12 @@ private:
     // A tool that connects reads the board as it stands: from then on, what
     // it was told is what the cells show.
     void accessibilityActiveChanged(bool active) override;
-    void Schedule();
     void Report();
 
     StringGrid& grid_;
-    QPlainTextEdit& log_;
-    LogWriter writeLog_;
     QTimer* timer_;
     QElapsedTimer sinceReport_;
 
     StringGrid::CellSet changed_ = 0;
     std::array<CellState, StringGrid::ColCount * StringGrid::RowCount> told_{};
-
-    QStringList heldLines_;
-    bool writing_ = false;
 };

@@ -1,6 +1,6 @@
-// A drawing surface in the manner the cell renderer is written for: a current
-// brush, pen and font, a pen position, and a few drawing calls. It draws
-// through the painter of the paint in progress.
+// The cell renderer's drawing surface: a current brush, pen and font, a pen
+// position, and a few drawing calls. It draws through the painter of the
+// paint in progress.
 #pragma once
 
 #include <QBrush>

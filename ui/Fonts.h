@@ -1,6 +1,6 @@
-// Fonts given by family and height the way the window's description gives
-// them: a negative height is the character height without internal leading,
-// a positive one the full character-cell height, both in pixels.
+// Fonts made from a family and a height in pixels: a negative height is the
+// character height without internal leading, a positive one the full
+// character-cell height.
 #pragma once
 
 #include <QFont>

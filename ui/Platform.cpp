@@ -1,17 +1,138 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
+
+namespace {
+
+QPointer<QMessageBox> openBox;
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a box is up, the user's input reaches no window but the box's, and a
+// window of the application that becomes active hands that on to the box.
+//
+// Qt's own modality would do this, but it also drops the window system's close
+// of a blocked window before the window hears of it, and a close of the main
+// window must close the box and end the program. So the box is modal to no
+// window in Qt's sense (window-modal without a parent), and this filter keeps
+// the input from the others instead.
+class InputToBoxOnly : public QObject {
+public:
+    explicit InputToBoxOnly(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
+    ~InputToBoxOnly() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool input = IsInput(event->type());
+        if (!input && event->type() != QEvent::WindowActivate)
+            return false;
+        if (!Outside(watched))
+            return false;
+        if (input)
+            return true;
+        box_.activateWindow();
+        return false;
+    }
+
+private:
+    // A window, or a widget in a window, other than the box.
+    bool Outside(QObject* watched) const
+    {
+        if (watched->isWidgetType())
+            return static_cast<QWidget*>(watched)->window() != &box_;
+        if (watched->isWindowType())
+            return watched != box_.windowHandle();
+        return false;
+    }
+
+    QWidget& box_;
+};
+
+// A message box centred on its owner's screen rather than on the owner. A
+// message box takes its final size in its show event, so it is placed there,
+// before the window system maps it.
+class CentredBox : public QMessageBox {
+public:
+    CentredBox(QWidget* owner, const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, Platform::ApplicationTitle(), text,
+                      QMessageBox::NoButton),
+          owner_(owner)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        // The frame the window system draws round the box is known only once
+        // it is up; until then the owner's is the best guess.
+        const QMargins known = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QMargins margins = known.isNull() && owner_ && owner_->windowHandle()
+                                     ? owner_->windowHandle()->frameMargins()
+                                     : known;
+        QRect frame = geometry().marginsAdded(margins);
+        frame.moveCenter(screen->availableGeometry().center());
+        // move() places the frame that Qt knows of: with none known yet, the
+        // box itself, which the frame then surrounds.
+        move(frame.topLeft() + (known.isNull() ? QPoint(margins.left(), margins.top()) : QPoint()));
+    }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+} // namespace
 
 namespace Platform {
 
@@ -41,35 +162,52 @@ void Sleep(int milliseconds, const std::function<bool()>& stopped)
     }
 }
 
+QString TitleFromProgramName(const QString& name)
+{
+    QString title = name.mid(name.lastIndexOf(u'/') + 1);
+    const qsizetype dot = title.indexOf(u'.');
+    if (dot >= 0)
+        title.truncate(dot);
+    if (title.size() > 1)
+        title = title.left(1) + title.mid(1).toLower();
+    return title;
+}
+
 QString ApplicationTitle()
 {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
-    return name;
+    // Not applicationFilePath(): that is the executable with every link
+    // resolved, not the name the user started.
+    const QString started = QCoreApplication::arguments().value(0);
+    return TitleFromProgramName(started.isEmpty() ? QCoreApplication::applicationFilePath()
+                                                  : started);
 }
 
 void ShowMessage(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton, owner);
-    box.setWindowModality(Qt::ApplicationModal);
+    // No parent: a window-modal box blocks its parent, in Qt's sense, and so
+    // would keep the window system's close from the owner (see InputToBoxOnly).
+    CentredBox box(owner, text);
+    box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
-    // Centred on the screen rather than on the owner; an explicit move keeps
-    // the dialog from placing itself over its parent.
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        box.adjustSize();
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
+    const InputToBoxOnly modal(box);
+    const QPointer<QMessageBox> outer = openBox;
+    openBox = &box;
     box.exec();
+    openBox = outer;
+}
+
+bool MessageOpen()
+{
+    return openBox && openBox->isVisible();
+}
+
+void CloseMessage()
+{
+    if (openBox)
+        openBox->done(QMessageBox::Ok);
 }
 
 } // namespace Platform

@@ -18,13 +18,24 @@ void ProcessMessages();
 // requests); mouse and key events wait for the next ProcessMessages.
 void Sleep(int milliseconds, const std::function<bool()>& stopped = {});
 
-// The executable's file name without folder, cut at its first ".", with every
-// character after the first in lower case.
+// A program name (a path, or a file name) as a caption: the file name without
+// folder, cut at its first ".", with every character after the first in lower
+// case and the first as it is.
+QString TitleFromProgramName(const QString& name);
+
+// The caption of the name the program was started by (argv[0], a link's own
+// name rather than its target's).
 QString ApplicationTitle();
 
 // A modal box centred on the screen: the text, no icon, one OK button that is
 // both the default and the escape button, captioned with ApplicationTitle().
-// Returns when the box is closed.
+// Returns when the box is closed. The other windows take no input meanwhile,
+// but still repaint and still hear the window system's close.
 void ShowMessage(QWidget* owner, const QString& text);
+
+// Whether a box of ShowMessage is up.
+bool MessageOpen();
+// Closes the box that is up, as its OK button would.
+void CloseMessage();
 
 } // namespace Platform

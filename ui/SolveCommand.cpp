@@ -1,5 +1,6 @@
 // The solve buttons: a search on a freshly built board, shown step by step.
 #include "Platform.h"
+#include "StepLog.h"
 #include "U_Parcelot_V3.h"
 #include "search.h"
 
@@ -45,7 +46,7 @@ void TForm1::SolveFwdBtnClick(QObject* sender)
 void TForm1::RunSearch(QObject* sender)
 {
     FigNbrBox->hide();
-    Memo1->clear();
+    log_->Clear();
     InitBoard();
 
     SearchRun run(*this, GridDef, FigLocs);
@@ -95,5 +96,9 @@ void TForm1::AnimationPause()
 
 void TForm1::Message(std::string_view text)
 {
+    // Nothing that is held back for a batch waits behind the box: the log is
+    // painted with its last line, and assistive tools have heard of the
+    // final board and of every line.
+    log_->Flush();
     Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

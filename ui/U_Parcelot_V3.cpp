@@ -2,8 +2,9 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "Platform.h"
 #include "ReturnKey.h"
-#include "ScrollMemoToTop.h"
+#include "StepLog.h"
 #include "StringGrid.h"
 #include "search.h"
 
@@ -166,12 +167,9 @@ void TForm1::CreateControls()
     layout->addWidget(Panel1, 1);
     layout->addWidget(StaticText1);
 
-    memoHold_.setSingleShot(true);
-    memoHold_.setInterval(kLogHoldMs);
-    connect(&memoHold_, &QTimer::timeout, this, &TForm1::ReleaseLog);
-
-    updates_ = new AccessibleUpdates(
-        *Grid1, *Memo1, [this](const QString& lines) { AddToMemo(lines); }, this);
+    updates_ = new AccessibleUpdates(*Grid1, this);
+    log_ = new StepLog(*Memo1, *updates_, this);
+    static_assert(kLogHoldMs == StepLog::kHoldMs);
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
@@ -272,13 +270,18 @@ void TForm1::FormActivate(QObject* /*sender*/)
 
 void TForm1::InitBoard()
 {
-    BuildBoard(*this, GridDef, FigLocs);
+    BuildBoard(*this, GridDef, FigLocs, Layout());
+}
+
+const TFigureLayout& TForm1::Layout() const
+{
+    return FigureLayout;
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)
 {
     RequestStop();
-    Memo1->clear();
+    log_->Clear();
     InitBoard();
 }
 
@@ -301,11 +304,13 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers: let it unwind first,
-    // then close.
-    if (Searching()) {
+    // The search runs inside this window's handlers, and a result box inside
+    // the search or the solve handler: close the box, let them unwind, then
+    // close (SolveFwdBtnClick).
+    if (Searching() || Platform::MessageOpen()) {
         closeRequested_ = true;
         RequestStop();
+        Platform::CloseMessage();
         event->ignore();
         return;
     }
@@ -325,36 +330,12 @@ void TForm1::ShowProgress(std::string_view text)
 
 void TForm1::Append(std::string_view text)
 {
-    const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    if (!updates_->HoldLine(line))
-        AddToMemo(line);
-}
-
-void TForm1::AddToMemo(const QString& lines)
-{
-    // At the fast end lines come far quicker than anyone reads them, and
-    // painting the memo for each would cost more than the rest of the step:
-    // a line is painted at once, but those that follow within the hold are
-    // painted together when it ends.
-    if (memoHold_.isActive()) {
-        // The text and its scroll bar, not the memo itself: an update of the
-        // memo over parts that do not paint would show the background there.
-        Memo1->viewport()->setUpdatesEnabled(false);
-        Memo1->verticalScrollBar()->setUpdatesEnabled(false);
-    }
-    else
-        memoHold_.start();
-    Memo1->appendPlainText(lines);
-    Memo1->moveCursor(QTextCursor::End);
+    log_->Append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void TForm1::ReleaseLog()
 {
-    // Lines held for a listening tool belong to the log as it stands.
-    updates_->ReportIfDue();
-    memoHold_.stop();
-    Memo1->viewport()->setUpdatesEnabled(true);
-    Memo1->verticalScrollBar()->setUpdatesEnabled(true);
+    log_->ReleaseHold();
 }
 
 std::string TForm1::GetCellText(int column, int row) const
@@ -380,5 +361,5 @@ void TForm1::Invalidate()
 
 void TForm1::CaretToTop()
 {
-    ScrollMemoToTop(Memo1);
+    log_->CaretToTop();
 }

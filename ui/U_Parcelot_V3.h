@@ -5,10 +5,10 @@
 #include "board.h"
 #include "display.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class AccessibleUpdates;
+class StepLog;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -71,6 +71,9 @@ public:
     void Message(std::string_view text) override;
 
 protected:
+    // The figure layout the board is built from: the built-in one, or a test's.
+    virtual const TFigureLayout& Layout() const;
+
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -82,8 +85,6 @@ private:
     void FollowDesktopColours();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
-    // Adds lines at the end of the memo and keeps them in view.
-    void AddToMemo(const QString& lines);
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
     void RequestStop();
@@ -96,11 +97,11 @@ private:
     // A solve button pressed during a search: run it once that one has ended.
     QObject* pendingSolve_ = nullptr;
     bool closeRequested_ = false;
-    // Log lines that follow each other closer than this are painted together:
-    // while memoHold_ runs, further lines are added without painting the
-    // memo's text, which shows them all when it ends.
+    // Log lines that follow each other closer than this are painted together.
     static constexpr int kLogHoldMs = 20;
-    QTimer memoHold_;
-    // Tells assistive tools of the board's and the log's changes, in batches.
+    // Tells assistive tools of the board's changes, and when to tell the
+    // log's, in batches.
     AccessibleUpdates* updates_ = nullptr;
+    // Every write to Memo1.
+    StepLog* log_ = nullptr;
 };

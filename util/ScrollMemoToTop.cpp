@@ -7,8 +7,8 @@ void ScrollMemoToTop(QPlainTextEdit* memo)
 {
     if (!memo)
         return;
-    // Selection start to 0, then selection length to 0: the second step is the
-    // one that brings the caret into view.
+    // One step puts the caret at the start with nothing selected; then the
+    // start is scrolled into view.
     QTextCursor cursor = memo->textCursor();
     cursor.setPosition(0);
     memo->setTextCursor(cursor);

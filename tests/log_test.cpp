@@ -1,0 +1,179 @@
+// The step log as a user's keys meet it: the program's lines stay out of the
+// undo history, and text typed during a run never joins a line the program
+// wrote.
+#include "memo_lines.h"
+#include "message_watcher.h"
+#include "pausing_form.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextBlock>
+
+#include <memory>
+
+namespace {
+
+// Every way the log offers to undo and redo: the keys and its context menu.
+// Returns whether the context menu offered either.
+bool UndoAndRedoEveryWay(QPlainTextEdit* memo)
+{
+    memo->setFocus();
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        for (int i = 0; i < 3; ++i)
+            QTest::keySequence(memo, keys);
+    bool offered = false;
+    const std::unique_ptr<QMenu> menu(memo->createStandardContextMenu());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != "edit-undo" && action->objectName() != "edit-redo")
+            continue;
+        offered |= action->isEnabled();
+        action->trigger();
+    }
+    return offered;
+}
+
+QStringList RunLog(PausingForm& form)
+{
+    MessageWatcher boxes;
+    form.SolveFwdBtn->click();
+    return MemoLines(form.Memo1);
+}
+
+} // namespace
+
+class LogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void programsLinesAreNotUndone_data();
+    void programsLinesAreNotUndone();
+    void usersTypingStaysUndoable();
+    void typedTextIsALineOfItsOwn_data();
+    void typedTextIsALineOfItsOwn();
+};
+
+void LogTest::programsLinesAreNotUndone_data()
+{
+    QTest::addColumn<bool>("animate");
+    QTest::addColumn<int>("inPause"); // 0: after the run
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("startOver");
+    QTest::newRow("after a run without animation") << false << 0 << 1 << false;
+    QTest::newRow("after an animated run") << true << 0 << 1 << false;
+    QTest::newRow("in a pause of an animated run") << true << 10 << 1 << false;
+    QTest::newRow("after a second run") << false << 0 << 2 << false;
+    QTest::newRow("after Start over") << true << 0 << 1 << true;
+}
+
+void LogTest::programsLinesAreNotUndone()
+{
+    QFETCH(bool, animate);
+    QFETCH(int, inPause);
+    QFETCH(int, runs);
+    QFETCH(bool, startOver);
+    PausingForm form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    form.ProgressBox->setChecked(animate);
+    QString before;
+    QString after;
+    bool offered = true;
+    form.onPause = [&](int pause) {
+        if (pause != inPause)
+            return;
+        before = form.Memo1->toPlainText();
+        offered = UndoAndRedoEveryWay(form.Memo1);
+        after = form.Memo1->toPlainText();
+    };
+    for (int i = 0; i < runs; ++i)
+        RunLog(form);
+    if (startOver)
+        form.ResetBtn->click();
+    if (inPause == 0) {
+        before = form.Memo1->toPlainText();
+        offered = UndoAndRedoEveryWay(form.Memo1);
+        after = form.Memo1->toPlainText();
+    }
+    QVERIFY(!offered);
+    QCOMPARE(after, before);
+    QCOMPARE(before.isEmpty(), startOver);
+}
+
+void LogTest::usersTypingStaysUndoable()
+{
+    PausingForm form;
+    form.ProgressBox->setChecked(false);
+    const QStringList log = RunLog(form);
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, "qx");
+    QCOMPARE(MemoLines(form.Memo1), log + QStringList{"qx"});
+    QTest::keySequence(form.Memo1, QKeySequence::Undo);
+    QCOMPARE(MemoLines(form.Memo1), log);
+    QTest::keySequence(form.Memo1, QKeySequence::Redo);
+    QCOMPARE(MemoLines(form.Memo1), log + QStringList{"qx"});
+    // Undoing past the user's typing reaches no line of the program's.
+    for (int i = 0; i < 3; ++i)
+        QTest::keySequence(form.Memo1, QKeySequence::Undo);
+    QCOMPARE(MemoLines(form.Memo1), log);
+}
+
+void LogTest::typedTextIsALineOfItsOwn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("endLine"); // the user ends the line with Return
+    QTest::addColumn<bool>("caretToStart"); // moved before typing
+    QTest::addColumn<int>("inPause");
+    QTest::newRow("at the caret") << "qx" << false << false << 3;
+    QTest::newRow("at the caret, in the last pause") << "qx" << false << false << 24;
+    QTest::newRow("at the caret, with Return") << "qx" << true << false << 3;
+    QTest::newRow("caret moved to the start, nothing typed") << "" << false << true << 3;
+}
+
+void LogTest::typedTextIsALineOfItsOwn()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, endLine);
+    QFETCH(bool, caretToStart);
+    QFETCH(int, inPause);
+    PausingForm form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    const QStringList untouched = RunLog(form);
+    QCOMPARE(untouched.size(), 31);
+
+    int linesBefore = -1;
+    form.onPause = [&](int pause) {
+        // The pauses of the first run count too.
+        if (pause - 24 != inPause)
+            return;
+        linesBefore = static_cast<int>(MemoLines(form.Memo1).size());
+        form.Memo1->setFocus();
+        if (caretToStart)
+            QTest::keySequence(form.Memo1, QKeySequence::MoveToStartOfDocument);
+        QTest::keyClicks(form.Memo1, typed);
+        if (endLine)
+            QTest::keyClick(form.Memo1, Qt::Key_Return);
+    };
+    QStringList lines = RunLog(form);
+    QVERIFY(linesBefore > 0);
+    if (!typed.isEmpty()) {
+        QCOMPARE(lines.value(linesBefore), typed);
+        lines.removeAt(linesBefore);
+    }
+    // The program's lines are those of a run nobody typed into (the time aside).
+    QCOMPARE(lines.size(), untouched.size());
+    QCOMPARE(lines.mid(0, 30), untouched.mid(0, 30));
+    QVERIFY(lines.last().startsWith("Solved after 12 cells tested and 6 placement trials in "));
+    // And the caret waits after them, on a line of its own.
+    QTextCursor caret = form.Memo1->textCursor();
+    QVERIFY(caret.atEnd());
+    QCOMPARE(caret.block().text(), QString());
+}
+
+QTEST_MAIN(LogTest)
+#include "log_test.moc"
