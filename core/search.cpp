@@ -5,9 +5,36 @@
 
 #include "textbuf.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 namespace {
+
+constexpr int kSide = 6;
+
+constexpr uint64_t Bit(int c, int r)
+{
+    return uint64_t{1} << (r * kSide + c);
+}
+
+// For each cell, the cells whose star rules it out: its row, its column and
+// its diagonal neighbours, the cell itself not among them.
+constexpr std::array<uint64_t, kSide * kSide> kConflicts = [] {
+    std::array<uint64_t, kSide * kSide> table{};
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) {
+            uint64_t m = 0;
+            for (int i = 0; i < kSide; ++i)
+                m |= Bit(i, r) | Bit(c, i);
+            for (int dc : {-1, 1})
+                for (int dr : {-1, 1})
+                    if (c + dc >= 0 && c + dc < kSide && r + dr >= 0 && r + dr < kSide)
+                        m |= Bit(c + dc, r + dr);
+            table[static_cast<size_t>(r * kSide + c)] = m & ~Bit(c, r);
+        }
+    return table;
+}();
 
 // A star is any state above the highest figure index.
 bool IsStar(int32_t state)
@@ -45,6 +72,45 @@ bool SearchRun::IsValidPlacement(TPoint cell) const
     return true;
 }
 
+void SearchRun::SyncStars()
+{
+    stars_ = 0;
+    starsKnown_ = GridDef.size() == kSide;
+    for (int c = 0; starsKnown_ && c < kSide; ++c) {
+        const std::vector<int32_t>& column = GridDef[static_cast<size_t>(c)];
+        if (column.size() != kSide) {
+            starsKnown_ = false;
+            break;
+        }
+        for (int r = 0; r < kSide; ++r)
+            if (IsStar(column[static_cast<size_t>(r)]))
+                stars_ |= Bit(c, r);
+    }
+}
+
+bool SearchRun::Fits(TPoint cell) const
+{
+    if (starsKnown_ && cell.X >= 0 && cell.X < kSide && cell.Y >= 0 && cell.Y < kSide)
+        return (stars_ & kConflicts[static_cast<size_t>(cell.Y * kSide + cell.X)]) == 0;
+    return IsValidPlacement(cell);
+}
+
+void SearchRun::Written(TGridDef& board, TPoint cell, int32_t state)
+{
+    board[cell.X][cell.Y] = state;
+    // A write to another board leaves GridDef, and so its stars, as they were.
+    if (&board != &GridDef || !starsKnown_)
+        return;
+    if (cell.X < 0 || cell.X >= kSide || cell.Y < 0 || cell.Y >= kSide) {
+        starsKnown_ = false;
+        return;
+    }
+    if (IsStar(state))
+        stars_ |= Bit(cell.X, cell.Y);
+    else
+        stars_ &= ~Bit(cell.X, cell.Y);
+}
+
 bool SearchRun::Halted()
 {
     if (StopRequested)
@@ -68,7 +134,85 @@ bool SearchRun::Pause()
     Window.AnimationPause();
     if (Halted())
         return false;
+    SyncStars();
     animating_ = Window.Animating();
+    return true;
+}
+
+bool SearchRun::QuietLevel(int n, uint64_t stars)
+{
+    if (n > 5)
+        return true;
+    const QuietFigure& f = quiet_[n];
+    for (int k = 0; k < f.count; ++k) {
+        const unsigned cell = f.cells[k];
+        ++CellsTested;
+        if ((stars & kConflicts[cell]) == 0) {
+            ++PlacementTrials;
+            if (QuietLevel(n + 1, stars | (uint64_t{1} << cell))) {
+                placedAt_[n] = k;
+                return true;
+            }
+        }
+    }
+    exhausted_ |= 1u << n;
+    return false;
+}
+
+bool SearchRun::SolveQuiet(int start, bool& solved)
+{
+    // The levels pass the stars on by value, which holds when a level's
+    // writes change no star but its own: when no figure from start on has a
+    // star on its cells yet, and no cell is in two figures. Off-board cells
+    // are left to SolveFigure as well.
+    uint64_t cellsOf[kSide] = {};
+    uint64_t seen = 0;
+    for (int n = start; n < kSide; ++n) {
+        const std::vector<TPoint>& cells = FigLocs[static_cast<size_t>(n)];
+        QuietFigure& f = quiet_[n];
+        if (cells.size() > std::size(f.cells))
+            return false;
+        f.count = static_cast<int32_t>(cells.size());
+        const int last = f.count - 1;
+        for (int k = 0; k <= last; ++k) {
+            const TPoint p = cells[static_cast<size_t>(SearchForward ? k : last - k)];
+            if (static_cast<uint32_t>(p.X) >= kSide || static_cast<uint32_t>(p.Y) >= kSide)
+                return false;
+            const unsigned cell = static_cast<unsigned>(p.Y * kSide + p.X);
+            f.cells[k] = static_cast<uint8_t>(cell);
+            cellsOf[n] |= uint64_t{1} << cell;
+        }
+        if ((seen & cellsOf[n]) != 0)
+            return false;
+        seen |= cellsOf[n];
+    }
+    if ((stars_ & seen) != 0)
+        return false;
+
+    exhausted_ = 0;
+    solved = QuietLevel(start, stars_);
+
+    // The board as SolveFigure's writes leave it. A figure that ran through
+    // all its candidates wrote each back to the figure, unless it is on the
+    // solution's path, where its star stays; a figure on the path that never
+    // did so wrote back only the candidates before its star.
+    for (int n = start; n < kSide; ++n) {
+        const QuietFigure& f = quiet_[n];
+        const bool onPath = solved;
+        const bool all = (exhausted_ & (1u << n)) != 0;
+        if (!all && !onPath)
+            continue;
+        const int upTo = all ? f.count : placedAt_[n];
+        for (int k = 0; k < upTo; ++k)
+            GridDef[f.cells[k] % kSide][f.cells[k] / kSide] = n;
+        if (onPath) {
+            const unsigned cell = f.cells[placedAt_[n]];
+            GridDef[cell % kSide][cell / kSide] = StarMark;
+            stars_ |= uint64_t{1} << cell;
+        }
+    }
+    if (solved)
+        ReportSolution();
     return true;
 }
 
@@ -85,6 +229,12 @@ bool SearchRun::SolveFigure(int n, TGridDef& board)
     // until the run ends, so deeper levels need not ask again.
     if (n == 0 || animating_)
         animating_ = Window.Animating();
+    if (n == 0)
+        SyncStars();
+    bool solved = false;
+    if (!animating_ && starsKnown_ && &board == &GridDef && FigLocs.size() >= kSide &&
+        SolveQuiet(n, solved))
+        return solved;
     // Step lines are only built while animating; ShowProgress drops them otherwise.
     if (animating_) {
         TextBuf<48> line;
@@ -119,11 +269,11 @@ bool SearchRun::SolveFigure(int n, TGridDef& board)
         }
 
         ++CellsTested;
-        if (IsValidPlacement(cell)) {
+        if (Fits(cell)) {
             ++PlacementTrials;
             if (animating_)
                 Window.ShowProgress("  is valid");
-            board[c][r] = StarMark;
+            Written(board, cell, StarMark);
             if (animating_) {
                 // Setting the text back unchanged schedules the cell's repaint;
                 // the star then hides the "?".
@@ -139,7 +289,7 @@ bool SearchRun::SolveFigure(int n, TGridDef& board)
                 return false;
         }
 
-        board[c][r] = n;
+        Written(board, cell, n);
         if (marked) {
             Window.SetCellText(c, r, saved.substr(0, 1));
             if (animating_) {
