@@ -19,6 +19,8 @@
 #include <vector>
 #include <new>
 
+#include <unistd.h>
+
 namespace {
 
 std::atomic<long> allocations{0};
@@ -220,6 +222,11 @@ namespace {
 // machine falls on both.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -248,15 +255,16 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Without arguments: enough interleaved repetitions for stable medians.
-    std::vector<char*> args(argv, argv + argc);
+    // Enough interleaved repetitions for stable medians, unless the command
+    // line says otherwise: a flag given there comes later and wins.
+    std::vector<char*> args(argv, argv + 1);
     std::string repetitions = "--benchmark_repetitions=15";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string minTime = "--benchmark_min_time=0.03";
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    if (argc == 1)
-        for (std::string* arg : {&repetitions, &interleave, &minTime, &aggregates})
-            args.push_back(arg->data());
+    for (std::string* arg : {&repetitions, &interleave, &minTime, &aggregates})
+        args.push_back(arg->data());
+    args.insert(args.end(), argv + 1, argv + argc);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))

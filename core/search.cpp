@@ -165,26 +165,27 @@ bool SearchRun::SolveQuiet(int start, bool& solved)
     // writes change no star but its own: when no figure from start on has a
     // star on its cells yet, and no cell is in two figures. Off-board cells
     // are left to SolveFigure as well.
-    uint64_t cellsOf[kSide] = {};
     uint64_t seen = 0;
     for (int n = start; n < kSide; ++n) {
         const std::vector<TPoint>& cells = FigLocs[static_cast<size_t>(n)];
         QuietFigure& f = quiet_[n];
-        if (cells.size() > std::size(f.cells))
+        const size_t count = cells.size();
+        if (count > std::size(f.cells))
             return false;
-        f.count = static_cast<int32_t>(cells.size());
-        const int last = f.count - 1;
-        for (int k = 0; k <= last; ++k) {
-            const TPoint p = cells[static_cast<size_t>(SearchForward ? k : last - k)];
-            if (static_cast<uint32_t>(p.X) >= kSide || static_cast<uint32_t>(p.Y) >= kSide)
-                return false;
-            const unsigned cell = static_cast<unsigned>(p.Y * kSide + p.X);
+        f.count = static_cast<int32_t>(count);
+        // Kept in registers: the stores to cells[] could otherwise alias them.
+        uint64_t figure = 0;
+        bool onBoard = true;
+        for (size_t k = 0; k < count; ++k) {
+            const TPoint p = cells[SearchForward ? k : count - 1 - k];
+            onBoard &= static_cast<uint32_t>(p.X) < kSide && static_cast<uint32_t>(p.Y) < kSide;
+            const unsigned cell = static_cast<unsigned>(p.Y * kSide + p.X) & 63;
             f.cells[k] = static_cast<uint8_t>(cell);
-            cellsOf[n] |= uint64_t{1} << cell;
+            figure |= uint64_t{1} << cell;
         }
-        if ((seen & cellsOf[n]) != 0)
+        if (!onBoard || (seen & figure) != 0)
             return false;
-        seen |= cellsOf[n];
+        seen |= figure;
     }
     if ((stars_ & seen) != 0)
         return false;
