@@ -44,8 +44,13 @@ void StringGrid::SetCell(int column, int row, const QString& text)
 {
     if (!InRange(column, row))
         return;
+    // The outlines go by the cells' figures, the first characters: while a
+    // cell keeps its figure, only what lies inside its own rectangle can
+    // change, and no neighbour draws there (see Reach).
+    const bool sameFigure = !text.isEmpty() && !cells_[column][row].isEmpty() &&
+                            text.front() == cells_[column][row].front();
     cells_[column][row] = text;
-    Schedule(DamageRect(column, row));
+    Schedule(sameFigure ? CellRect(column, row) : DamageRect(column, row));
     if (OnCellsChanged)
         OnCellsChanged(CellBit(column, row));
 }
@@ -65,6 +70,27 @@ QRect StringGrid::CellRect(int column, int row) const
     return QRect(area.left() + column * (DefaultColWidth + GridLineWidth),
                  area.top() + row * (DefaultRowHeight + GridLineWidth), DefaultColWidth,
                  DefaultRowHeight);
+}
+
+const QRegion& StringGrid::Reach(int column, int row)
+{
+    const QRect area = contentsRect();
+    if (area != reachArea_) {
+        reachArea_ = area;
+        // Cells are drawn in row order, and each fills its own rectangle
+        // first: a cell drawn earlier that reaches into it is painted over,
+        // and none drawn later reaches into it (their outlines start on the
+        // grid lines). So a cell's rectangle shows its own drawing alone, and
+        // a cell's drawing shows only outside the other cells' rectangles.
+        QRegion cellsArea;
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                cellsArea += CellRect(c, r);
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                reach_[c][r] = QRegion(DamageRect(c, r)) - (cellsArea - CellRect(c, r));
+    }
+    return reach_[column][row];
 }
 
 QRect StringGrid::DamageRect(int column, int row) const
@@ -136,7 +162,7 @@ void StringGrid::paintEvent(QPaintEvent* event)
     if (OnDrawCell) {
         for (int r = 0; r < RowCount; ++r)
             for (int c = 0; c < ColCount; ++c)
-                if (region.intersects(DamageRect(c, r)))
+                if (region.intersects(Reach(c, r)))
                     OnDrawCell(c, r, CellRect(c, r));
     }
     canvas_.painter = nullptr;

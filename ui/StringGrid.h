@@ -76,6 +76,9 @@ private:
     // What a cell's own drawing may cover: its rectangle, the grid lines
     // beside it, and the half of a thick outline that reaches over them.
     QRect DamageRect(int column, int row) const;
+    // What of a cell's drawing can show once every cell is drawn: a paint
+    // draws the cells whose reach meets its region.
+    const QRegion& Reach(int column, int row);
     // The cells with the grid line after each.
     static QSize CellsSize();
     void Schedule(const QRegion& region);
@@ -83,4 +86,6 @@ private:
     std::array<std::array<QString, RowCount>, ColCount> cells_;
     Canvas canvas_;
     QRegion pending_;
+    std::array<std::array<QRegion, RowCount>, ColCount> reach_;
+    QRect reachArea_;
 };
