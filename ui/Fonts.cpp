@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
 
@@ -31,6 +32,20 @@ int PointsToPixels(int points, const QPaintDevice* device)
 
 namespace {
 
+// The first of the families that the machine has, alone; all of them when it
+// has none. Qt would try each family in turn, and every one it lacks costs a
+// round of fontconfig's fallback matching, then an engine of its own for each
+// list that differs, even where they come to the same face: the window's and
+// the log's fonts, for one.
+QStringList PresentFamily(const QStringList& families)
+{
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return {family};
+    return families;
+}
+
 // The largest pixel size, at most height, whose character cell fits in height.
 int FittingPixelSize(QFont font, int height, const QPaintDevice* device)
 {
@@ -60,12 +75,12 @@ QFont MakeFont(const QString& family, int height, const QPaintDevice* device,
                QFont::Weight weight)
 {
     QFont font;
-    font.setFamilies(FamiliesFor(family));
+    font.setFamilies(PresentFamily(FamiliesFor(family)));
     font.setWeight(weight);
     font.setStyleHint(QFont::SansSerif);
     if (height < 0) {
         font.setPixelSize(-height);
-        return font;
+            return font;
     }
     // A full cell height: the board asks for the same one at start-up and at
     // every rebuild, so each answer is kept, per resolution. (The fonts on
