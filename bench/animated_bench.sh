@@ -4,7 +4,7 @@
 # Usage: animated_bench.sh PARCELOT_WINDOW_BENCH [RUNS]
 set -euo pipefail
 bench=$(realpath "$1")
-runs=${2:-5}
+runs=${2:-7}
 
 command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package xvfb)" >&2; exit 1; }
 work=$(mktemp -d)

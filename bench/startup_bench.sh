@@ -36,9 +36,9 @@ start_once "$parcelot" >/dev/null || true
 for i in $(seq "$runs"); do
     # Which goes first alternates too.
     if (( i % 2 )); then
-        echo "bare $(start_once "$bare")"; echo "parcelot $(start_once "$parcelot")"
+        echo "bare $i $(start_once "$bare")"; echo "parcelot $i $(start_once "$parcelot")"
     else
-        echo "parcelot $(start_once "$parcelot")"; echo "bare $(start_once "$bare")"
+        echo "parcelot $i $(start_once "$parcelot")"; echo "bare $i $(start_once "$bare")"
     fi
 done >"$work/starts"
 
@@ -51,14 +51,18 @@ awk '
             }
         return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
     }
-    { n[$1]++; us[$1, n[$1]] = $2; kib[$1, n[$1]] = $3 }
+    { n[$1]++; us[$1, $2] = $3; kib[$1, $2] = $4 }
     END {
         for (who in n) {
             for (i = 1; i <= n[who]; ++i) { a[i] = us[who, i]; b[i] = kib[who, i] }
-            t[who] = median(a, n[who]); m[who] = median(b, n[who])
             printf "%-9s starts: %d, first painted window: median %.1f ms; peak memory (VmHWM): median %.1f MiB\n",
-                   who, n[who], t[who] / 1000, m[who] / 1024
+                   who, n[who], median(a, n[who]) / 1000, median(b, n[who]) / 1024
         }
-        printf "ratio parcelot / bare window: time %.3f, peak memory %.3f\n",
-               t["parcelot"] / t["bare"], m["parcelot"] / m["bare"]
+        # The machine drifts: each start of parcelot is set against the bare
+        # window started beside it, and the median of those ratios is the figure.
+        for (i = 1; i <= n["parcelot"]; ++i) {
+            a[i] = us["parcelot", i] / us["bare", i]; b[i] = kib["parcelot", i] / kib["bare", i]
+        }
+        printf "ratio parcelot / bare window (median over the pairs of starts): time %.3f, peak memory %.3f\n",
+               median(a, n["parcelot"]), median(b, n["parcelot"])
     }' "$work/starts"

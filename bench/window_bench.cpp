@@ -273,7 +273,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     // Answer the result box as a user would.
     QTimer answer;
@@ -313,10 +313,15 @@ int main(int argc, char* argv[])
             }
         }
     }
-    const double w = Median(window);
-    const double f = Median(floor);
-    std::printf("median whole run: window %.1f ms, floor %.1f ms; ratio window / floor: %.3f\n", w,
-                f, w / f);
+    // The machine's speed drifts over a benchmark's seconds: each window run
+    // is set against the floor run beside it, and the median of those ratios
+    // is the figure.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < window.size(); ++i)
+        ratios.push_back(window[i] / floor[i]);
+    std::printf("median whole run: window %.1f ms, floor %.1f ms\n", Median(window),
+                Median(floor));
+    std::printf("ratio window / floor (median over the pairs of runs): %.3f\n", Median(ratios));
     std::printf("board paints %s the steps in every window run\n",
                 everyStepPainted ? "equal" : "DIFFER FROM");
     return everyStepPainted ? 0 : 1;
