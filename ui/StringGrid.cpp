@@ -140,19 +140,24 @@ void StringGrid::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setClipRegion(region);
     const QRect area = contentsRect();
-    painter.fillRect(area, palette().color(QPalette::Base));
+    // Nothing outside the region shows (the painter is clipped to it), so
+    // only what meets it is drawn: one cell's rectangle, as a rule.
+    const QRect bounds = region.boundingRect();
+    painter.fillRect(area & bounds, palette().color(QPalette::Base));
 
     // Thin lines after every column and every row first, so that the cells'
     // thick outlines cover them.
     const int width = CellsSize().width();
     const int height = CellsSize().height();
     for (int c = 0; c < ColCount; ++c) {
-        const int x = CellRect(c, 0).left() + DefaultColWidth;
-        painter.fillRect(QRect(x, area.top(), GridLineWidth, height), kGridLineColour);
+        const QRect line(CellRect(c, 0).left() + DefaultColWidth, area.top(), GridLineWidth, height);
+        if (line.intersects(bounds))
+            painter.fillRect(line, kGridLineColour);
     }
     for (int r = 0; r < RowCount; ++r) {
-        const int y = CellRect(0, r).top() + DefaultRowHeight;
-        painter.fillRect(QRect(area.left(), y, width, GridLineWidth), kGridLineColour);
+        const QRect line(area.left(), CellRect(0, r).top() + DefaultRowHeight, width, GridLineWidth);
+        if (line.intersects(bounds))
+            painter.fillRect(line, kGridLineColour);
     }
 
     // Cells in row order, as a full paint draws them, so that a partial paint
@@ -167,6 +172,8 @@ void StringGrid::paintEvent(QPaintEvent* event)
     }
     canvas_.painter = nullptr;
 
-    painter.setClipping(false);
-    drawFrame(&painter);
+    if (!area.contains(bounds)) {
+        painter.setClipping(false);
+        drawFrame(&painter);
+    }
 }
