@@ -5,6 +5,7 @@
 
 #include "textbuf.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string_view>
@@ -165,30 +166,68 @@ bool SearchRun::SolveQuiet(int start, bool& solved)
     // writes change no star but its own: when no figure from start on has a
     // star on its cells yet, and no cell is in two figures. Off-board cells
     // are left to SolveFigure as well.
-    uint64_t seen = 0;
-    for (int n = start; n < kSide; ++n) {
+    // The figures rarely change from one run to the next, so the last run's
+    // tables are kept, with what they were made from, and taken again when
+    // the figures and the order are the same.
+    struct Tables {
+        bool made = false;
+        bool forward = true;
+        int start = 0;
+        uint64_t seen = 0;
+        int32_t sizes[kSide] = {};
+        TPoint points[kSide * kSide];
+        QuietFigure figures[kSide];
+    };
+    thread_local Tables tables;
+    const bool forward = SearchForward;
+    bool same = tables.made && tables.forward == forward && tables.start == start;
+    size_t at = 0;
+    for (int n = start; same && n < kSide; ++n) {
         const std::vector<TPoint>& cells = FigLocs[static_cast<size_t>(n)];
-        QuietFigure& f = quiet_[n];
-        const size_t count = cells.size();
-        if (count > std::size(f.cells))
-            return false;
-        f.count = static_cast<int32_t>(count);
-        // Kept in registers: the stores to cells[] could otherwise alias them.
-        uint64_t figure = 0;
-        bool onBoard = true;
-        for (size_t k = 0; k < count; ++k) {
-            const TPoint p = cells[SearchForward ? k : count - 1 - k];
-            onBoard &= static_cast<uint32_t>(p.X) < kSide && static_cast<uint32_t>(p.Y) < kSide;
-            const unsigned cell = static_cast<unsigned>(p.Y * kSide + p.X) & 63;
-            f.cells[k] = static_cast<uint8_t>(cell);
-            figure |= uint64_t{1} << cell;
-        }
-        if (!onBoard || (seen & figure) != 0)
-            return false;
-        seen |= figure;
+        same = tables.sizes[n] == static_cast<int32_t>(cells.size()) &&
+               std::equal(cells.begin(), cells.end(), tables.points + at);
+        at += cells.size();
     }
-    if ((stars_ & seen) != 0)
+    if (!same) {
+        tables.made = false;
+        // Everything the loops read is in locals: the byte stores to the
+        // figures' cells could alias anything read through a pointer or this.
+        uint64_t seen = 0;
+        at = 0;
+        for (int n = start; n < kSide; ++n) {
+            const std::vector<TPoint>& cells = FigLocs[static_cast<size_t>(n)];
+            const TPoint* const data = cells.data();
+            const size_t count = cells.size();
+            QuietFigure& f = tables.figures[n];
+            if (count > std::size(f.cells) || at + count > std::size(tables.points))
+                return false;
+            f.count = static_cast<int32_t>(count);
+            uint8_t* const out = f.cells;
+            uint64_t figure = 0;
+            uint32_t largest = 0;
+            for (size_t k = 0; k < count; ++k) {
+                const TPoint p = data[forward ? k : count - 1 - k];
+                largest =
+                    std::max({largest, static_cast<uint32_t>(p.X), static_cast<uint32_t>(p.Y)});
+                const unsigned cell = static_cast<unsigned>(p.Y * kSide + p.X) & 63;
+                out[k] = static_cast<uint8_t>(cell);
+                figure |= uint64_t{1} << cell;
+            }
+            if (largest >= kSide || (seen & figure) != 0)
+                return false;
+            seen |= figure;
+            tables.sizes[n] = f.count;
+            std::copy(cells.begin(), cells.end(), tables.points + at);
+            at += count;
+        }
+        tables.forward = forward;
+        tables.start = start;
+        tables.seen = seen;
+        tables.made = true;
+    }
+    if ((stars_ & tables.seen) != 0)
         return false;
+    quiet_ = tables.figures;
 
     exhausted_ = 0;
     solved = QuietLevel(start, stars_);

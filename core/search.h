@@ -85,7 +85,8 @@ private:
         int32_t count = 0;
         uint8_t cells[36];
     };
-    QuietFigure quiet_[6];
+    // The figures of the run in progress, [0] for figure 0 (see SolveQuiet).
+    const QuietFigure* quiet_ = nullptr;
     // The figures that ran through all their candidates at least once, and
     // where each figure on the solution's path placed its star.
     unsigned exhausted_ = 0;
