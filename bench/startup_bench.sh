@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Start-up cost under Xvfb: from process start to the first painted window
-# with the board built, and the peak memory by then, over several starts.
-# Usage: startup_bench.sh PARCELOT [RUNS]
+# Start-up under Xvfb against its floor: from process start to the first
+# painted window (parcelot: with the board built), and the peak memory
+# (VmHWM) by then, for parcelot and for a bare window with a text box and
+# three buttons, started in turn so that a slow spell of the machine falls
+# on both. Prints the medians and their ratios.
+# Usage: startup_bench.sh PARCELOT BARE_WINDOW [RUNS]
 set -euo pipefail
 parcelot=$(realpath "$1")
-runs=${2:-20}
+bare=$(realpath "$2")
+runs=${3:-20}
 
 command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package xvfb)" >&2; exit 1; }
 work=$(mktemp -d)
@@ -16,18 +20,49 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work PARCELOT_STARTUP_PROBE=1
 unset QT_QPA_PLATFORM
 
-# One start first, so that every measured one finds the files in the page cache.
-"$parcelot" >/dev/null 2>&1 || true
-for i in $(seq "$runs"); do
+# One start: microseconds to the first painted window, and the peak KiB.
+start_once() {
+    local start out
     start=$(date +%s%N)
-    out=$("$parcelot" 2>/dev/null)
+    out=$("$1" 2>/dev/null)
     set -- $out
     echo "$(( ($2 - start) / 1000 )) $4"
-done | sort -n | awk -v runs="$runs" '
-    { us[NR] = $1; kib[NR] = $2; if ($2 > peak) peak = $2 }
+}
+
+# One start of each first, so that every measured one finds the files in the
+# page cache.
+start_once "$bare" >/dev/null || true
+start_once "$parcelot" >/dev/null || true
+for i in $(seq "$runs"); do
+    # Which goes first alternates too.
+    if (( i % 2 )); then
+        echo "bare $i $(start_once "$bare")"; echo "parcelot $i $(start_once "$parcelot")"
+    else
+        echo "parcelot $i $(start_once "$parcelot")"; echo "bare $i $(start_once "$bare")"
+    fi
+done >"$work/starts"
+
+awk '
+    function median(list, n,    sorted, i, j, t) {
+        for (i = 1; i <= n; ++i) sorted[i] = list[i]
+        for (i = 2; i <= n; ++i)
+            for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
+                t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+            }
+        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    { n[$1]++; us[$1, $2] = $3; kib[$1, $2] = $4 }
     END {
-        printf "starts: %d\n", NR
-        printf "first painted window: median %.1f ms, min %.1f ms, max %.1f ms\n",
-               us[int((NR + 1) / 2)] / 1000, us[1] / 1000, us[NR] / 1000
-        printf "peak memory (VmHWM) by then: %.1f MiB at most\n", peak / 1024
-    }'
+        for (who in n) {
+            for (i = 1; i <= n[who]; ++i) { a[i] = us[who, i]; b[i] = kib[who, i] }
+            printf "%-9s starts: %d, first painted window: median %.1f ms; peak memory (VmHWM): median %.1f MiB\n",
+                   who, n[who], median(a, n[who]) / 1000, median(b, n[who]) / 1024
+        }
+        # The machine drifts: each start of parcelot is set against the bare
+        # window started beside it, and the median of those ratios is the figure.
+        for (i = 1; i <= n["parcelot"]; ++i) {
+            a[i] = us["parcelot", i] / us["bare", i]; b[i] = kib["parcelot", i] / kib["bare", i]
+        }
+        printf "ratio parcelot / bare window (median over the pairs of starts): time %.3f, peak memory %.3f\n",
+               median(a, n["parcelot"]), median(b, n["parcelot"])
+    }' "$work/starts"

@@ -49,6 +49,21 @@ struct SearchRun {
     bool IsValidPlacement(TPoint cell) const;
 
 private:
+    // IsValidPlacement's answer from stars_, which mirrors GridDef's stars.
+    bool Fits(TPoint cell) const;
+    // Reads GridDef's stars into stars_: at the start of a run, and after
+    // every pause, where the window's handlers may have rebuilt the board.
+    void SyncStars();
+    // Keeps stars_ in step with the search's own write of state to a cell.
+    void Written(TGridDef& board, TPoint cell, int32_t state);
+
+    // The search once animation is off: from then on nothing outside the
+    // search touches the board until the run ends, so figures n to 5 work on
+    // the stars as bits and write the board once, at the end. False when the
+    // board does not allow it (see there), and then nothing was done.
+    bool SolveQuiet(int n, bool& solved);
+    bool QuietLevel(int n, uint64_t stars);
+
     void ReportSolution();
     // After a pause: true when the run must end now.
     bool Halted();
@@ -58,4 +73,22 @@ private:
 
     // The animation setting as last read from the window.
     bool animating_ = false;
+    // GridDef's stars as bits, bit row * 6 + column; only while starsKnown_,
+    // that is while GridDef has the 6 x 6 shape. The search asks for a cell
+    // thousands of times between two changes of the board, so it tests one
+    // word against the cell's precomputed conflicts instead of reading
+    // twelve cells each time.
+    uint64_t stars_ = 0;
+    bool starsKnown_ = false;
+    // SolveQuiet's figures: candidates in the order tried, as row * 6 + column.
+    struct QuietFigure {
+        int32_t count = 0;
+        uint8_t cells[36];
+    };
+    // The figures of the run in progress, [0] for figure 0 (see SolveQuiet).
+    const QuietFigure* quiet_ = nullptr;
+    // The figures that ran through all their candidates at least once, and
+    // where each figure on the solution's path placed its star.
+    unsigned exhausted_ = 0;
+    int32_t placedAt_[6] = {};
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -436,6 +438,109 @@ TEST_P(StopRequest, EndsTheRunWithNoFurtherDisplayCall)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, StopRequest, testing::ValuesIn(InterruptCases()), InterruptName);
+
+// The search keeps its own record of the board's stars. Whatever the board
+// held at the start, and whatever the user did to it in a pause, each
+// decision must be the one IsValidPlacement gives on the board at that
+// moment, and a run that stops animating (or never animates) must take the
+// same steps and leave the same board as one that animates throughout.
+struct BoardChangeCase {
+    const char* name;
+    bool forward;
+    Cells stars;      // on the board when the run starts
+    int32_t starState; // the state they are written as
+    int changeAt;     // the pause in which the user changes the board, or 0
+    bool rebuild;     // the change: rebuild the board, or a star on cell
+    TPoint cell;
+    int offAt;        // the pause after which the second run stops animating; -1: never animates
+};
+
+void PrintTo(const BoardChangeCase& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+class BoardChange : public testing::TestWithParam<BoardChangeCase> {};
+
+TEST_P(BoardChange, DecisionsFollowTheBoardAsItStands)
+{
+    const BoardChangeCase& p = GetParam();
+    struct Outcome {
+        bool solved;
+        int32_t cells;
+        int32_t trials;
+        TGridDef grid;
+    };
+    const auto run = [&](bool animateThroughout) -> Outcome {
+        Fixture f;
+        for (TPoint s : p.stars)
+            f.grid[s.X][s.Y] = p.starState;
+        SearchRun search(f.display, f.grid, f.figLocs);
+        search.SearchForward = p.forward;
+        f.display.animating = animateThroughout || p.offAt >= 0;
+        // For each pause that precedes a decision: what the rule says then.
+        std::vector<std::pair<size_t, bool>> expected;
+        f.display.onPause = [&](int pause) {
+            if (pause == p.changeAt) {
+                if (p.rebuild)
+                    BuildBoard(f.display, f.grid, f.figLocs);
+                else
+                    f.grid[p.cell.X][p.cell.Y] = StarMark;
+            }
+            if (!animateThroughout && pause == p.offAt)
+                f.display.animating = false;
+            // A decision follows the pause after a cell's line and its mark.
+            const auto& ops = f.display.ops;
+            int c = 0;
+            int r = 0;
+            if (ops.size() >= 4 && std::sscanf(ops[ops.size() - 4].c_str(),
+                                               "log   Cell at col %d, row %d", &c, &r) == 2)
+                expected.emplace_back(ops.size(), search.IsValidPlacement({c, r}));
+        };
+        const bool solved = search.SolveFigure(0, f.grid);
+        if (animateThroughout) {
+            EXPECT_FALSE(expected.empty());
+            for (const auto& [at, valid] : expected) {
+                const auto next = std::find_if(f.display.ops.begin() + static_cast<long>(at),
+                                               f.display.ops.end(), [](const std::string& op) {
+                                                   return op.starts_with("log ");
+                                               });
+                EXPECT_TRUE(next != f.display.ops.end() && (*next == "log " + V) == valid)
+                    << f.display.ops[at - 4];
+            }
+        }
+        return Outcome{solved, search.CellsTested, search.PlacementTrials, f.grid};
+    };
+    const Outcome animated = run(true);
+    const Outcome quiet = run(false);
+    EXPECT_EQ(quiet.solved, animated.solved);
+    EXPECT_EQ(quiet.cells, animated.cells);
+    EXPECT_EQ(quiet.trials, animated.trials);
+    EXPECT_EQ(quiet.grid, animated.grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardChange,
+    testing::Values(
+        BoardChangeCase{"ForwardStarOnALaterFigure", true, {{2, 5}}, StarMark, 0, false, {}, -1},
+        BoardChangeCase{"ReverseStarsOnEarlyFigures", false, {{1, 0}, {4, 3}}, StarMark, 0,
+                        false, {}, -1},
+        BoardChangeCase{"ReverseStateSixIsAStar", false, {{5, 1}}, 6, 0, false, {}, -1},
+        BoardChangeCase{"ForwardStarOnTheFirstCandidate", true, {{0, 0}}, StarMark, 0, false,
+                        {}, -1},
+        BoardChangeCase{"ReverseStarThatBlocksTheSolution", false, {{3, 3}}, StarMark, 0, false,
+                        {}, -1},
+        BoardChangeCase{"ReverseStarsThenOffPartWay", false, {{0, 5}}, StarMark, 0, false, {},
+                        900},
+        BoardChangeCase{"ReverseRebuiltInAPauseOffLater", false, {}, StarMark, 300, true, {},
+                        3100},
+        BoardChangeCase{"ReverseRebuiltThenOff", false, {}, StarMark, 300, true, {}, 300},
+        BoardChangeCase{"ForwardStarAddedThenOff", true, {}, StarMark, 5, false, {5, 2}, 6},
+        BoardChangeCase{"ReverseStarAddedThenOffNext", false, {}, StarMark, 40, false, {2, 2},
+                        41},
+        BoardChangeCase{"ReverseStarAddedThenOffLater", false, {}, StarMark, 40, false, {4, 1},
+                        2000}),
+    [](const testing::TestParamInfo<BoardChangeCase>& i) { return i.param.name; });
 
 struct SummaryCase {
     const char* name;

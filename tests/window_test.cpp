@@ -1,4 +1,6 @@
 #include "Fonts.h"
+#include "message_watcher.h"
+#include "pausing_form.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -31,6 +33,8 @@ private slots:
     void outlinesOfNamedCells_data();
     void outlinesOfNamedCells();
     void markedCellShowsQuestionMarkWithSameOutline();
+    void stepsPaintOneCellAsAFullPaintWould_data();
+    void stepsPaintOneCellAsAFullPaintWould();
     void digitsOnlyWithFigureNumbers();
     void starOnStarMarkCell();
     void fontRule_data();
@@ -262,6 +266,60 @@ void WindowTest::markedCellShowsQuestionMarkWithSameOutline()
              WindowFixture::MarkOf(withDigits, f.grid(), 2, 1));
     QVERIFY(WindowFixture::MarkOf(withDigits, f.grid(), 5, 0) !=
             WindowFixture::MarkOf(withDigits, f.grid(), 4, 1));
+}
+
+void WindowTest::stepsPaintOneCellAsAFullPaintWould_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("figureNumbers");
+    QTest::addColumn<int>("every");
+    QTest::newRow("forward") << true << false << 1;
+    QTest::newRow("forward, figure numbers") << true << true << 1;
+    QTest::newRow("reverse, every 37th step") << false << false << 37;
+}
+
+void WindowTest::stepsPaintOneCellAsAFullPaintWould()
+{
+    QFETCH(bool, forward);
+    QFETCH(bool, figureNumbers);
+    QFETCH(int, every);
+    PausingForm form;
+    form.FigNbrBox->setChecked(figureNumbers);
+    form.InitBoard();
+    form.delaybar->setValue(form.delaybar->maximum());
+    QApplication::processEvents();
+    int drawn = 0;
+    const auto draw = form.Grid1->OnDrawCell;
+    form.Grid1->OnDrawCell = [&](int c, int r, const QRect& rect) {
+        ++drawn;
+        draw(c, r, rect);
+    };
+    int checked = 0;
+    form.onPause = [&](int pause) {
+        // Each step marks, stars or clears one cell and paints it at once;
+        // the first also paints the board the run rebuilt.
+        if (pause > 1)
+            QCOMPARE(drawn, 1);
+        if (pause % every == 0) {
+            // What the backing store holds after the partial paints, against
+            // the board painted whole afresh.
+            const QPoint origin = form.Grid1->mapTo(&form, QPoint(0, 0));
+            QImage shown = form.screen()
+                               ->grabWindow(form.winId(), origin.x(), origin.y(),
+                                            form.Grid1->width(), form.Grid1->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+            const QImage whole = form.Grid1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            shown.setDevicePixelRatio(whole.devicePixelRatio());
+            QCOMPARE(shown, whole);
+            ++checked;
+        }
+        drawn = 0;
+    };
+    MessageWatcher box;
+    (forward ? form.SolveFwdBtn : form.SolveRevBtn)->click();
+    QVERIFY(form.pauses > 20);
+    QVERIFY(checked > 20);
 }
 
 void WindowTest::digitsOnlyWithFigureNumbers()

@@ -1,9 +1,12 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QStringList FamiliesFor(const QString& family)
 {
@@ -27,26 +30,80 @@ int PointsToPixels(int points, const QPaintDevice* device)
     return static_cast<int>(std::lround(points * dpi / 72.0));
 }
 
+namespace {
+
+// The first of the families that the machine has, alone; all of them when it
+// has none. Qt would try each family in turn, and every one it lacks costs a
+// round of fontconfig's fallback matching, then an engine of its own for each
+// list that differs, even where they come to the same face: the window's and
+// the log's fonts, for one.
+QStringList PresentFamily(const QStringList& families)
+{
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& family : families)
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return {family};
+    return families;
+}
+
+// The largest pixel size, at most height, whose character cell fits in height.
+int FittingPixelSize(QFont font, int height, const QPaintDevice* device)
+{
+    const auto cellHeight = [&](int size) {
+        font.setPixelSize(size);
+        return device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
+    };
+    // Each size measured loads a font engine of its own, so start where the
+    // cell of a sans serif usually puts the answer (about 1.15 times the
+    // pixel size) and step from there: two sizes measured, as a rule. The
+    // cell grows with the size, so the first fit from above is the answer.
+    const int top = std::max(height, 1);
+    int size = std::clamp(height * 7 / 8, 1, top);
+    if (cellHeight(size) <= height) {
+        while (size < top && cellHeight(size + 1) <= height)
+            ++size;
+        return size;
+    }
+    while (size > 1 && cellHeight(--size) > height) {
+    }
+    return size;
+}
+
+} // namespace
+
 QFont MakeFont(const QString& family, int height, const QPaintDevice* device,
                QFont::Weight weight)
 {
     QFont font;
-    font.setFamilies(FamiliesFor(family));
+    font.setFamilies(PresentFamily(FamiliesFor(family)));
     font.setWeight(weight);
     font.setStyleHint(QFont::SansSerif);
     if (height < 0) {
         font.setPixelSize(-height);
-        return font;
+            return font;
     }
-    // A full cell height: the largest character height whose cell fits.
-    int size = std::max(height, 1);
-    for (; size > 1; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics =
-            device ? QFontMetrics(font, device) : QFontMetrics(font);
-        if (metrics.height() <= height)
-            break;
-    }
+    // A full cell height: the board asks for the same one at start-up and at
+    // every rebuild, so each answer is kept, per resolution. (The fonts on
+    // the machine are read once per process, so they do not change under it.)
+    struct Key {
+        QString family;
+        int height;
+        int weight;
+        int dpi;
+        bool operator==(const Key&) const = default;
+    };
+    struct Answer {
+        Key key;
+        int size;
+    };
+    static std::vector<Answer> answers;
+    const Key key{family, height, static_cast<int>(weight), device ? device->logicalDpiY() : 0};
+    const auto known = std::find_if(answers.begin(), answers.end(),
+                                    [&](const Answer& a) { return a.key == key; });
+    const int size = known != answers.end() ? known->size
+                                            : FittingPixelSize(font, height, device);
+    if (known == answers.end())
+        answers.push_back({key, size});
     font.setPixelSize(size);
     return font;
 }

@@ -48,8 +48,13 @@ void StringGrid::SetCell(int column, int row, const QString& text)
 {
     if (!InRange(column, row))
         return;
+    // The outlines go by the cells' figures, the first characters: while a
+    // cell keeps its figure, only what lies inside its own rectangle can
+    // change, and no neighbour draws there (see Reach).
+    const bool sameFigure = !text.isEmpty() && !cells_[column][row].isEmpty() &&
+                            text.front() == cells_[column][row].front();
     cells_[column][row] = text;
-    Schedule(DamageRect(column, row));
+    Schedule(sameFigure ? CellRect(column, row) : DamageRect(column, row));
     if (OnCellsChanged)
         OnCellsChanged(CellBit(column, row));
 }
@@ -69,6 +74,27 @@ QRect StringGrid::CellRect(int column, int row) const
     return QRect(area.left() + column * (DefaultColWidth + GridLineWidth),
                  area.top() + row * (DefaultRowHeight + GridLineWidth), DefaultColWidth,
                  DefaultRowHeight);
+}
+
+const QRegion& StringGrid::Reach(int column, int row)
+{
+    const QRect area = contentsRect();
+    if (area != reachArea_) {
+        reachArea_ = area;
+        // Cells are drawn in row order, and each fills its own rectangle
+        // first: a cell drawn earlier that reaches into it is painted over,
+        // and none drawn later reaches into it (their outlines start on the
+        // grid lines). So a cell's rectangle shows its own drawing alone, and
+        // a cell's drawing shows only outside the other cells' rectangles.
+        QRegion cellsArea;
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                cellsArea += CellRect(c, r);
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                reach_[c][r] = QRegion(DamageRect(c, r)) - (cellsArea - CellRect(c, r));
+    }
+    return reach_[column][row];
 }
 
 QRect StringGrid::DamageRect(int column, int row) const
@@ -118,19 +144,24 @@ void StringGrid::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setClipRegion(region);
     const QRect area = contentsRect();
-    painter.fillRect(area, palette().color(QPalette::Base));
+    // Nothing outside the region shows (the painter is clipped to it), so
+    // only what meets it is drawn: one cell's rectangle, as a rule.
+    const QRect bounds = region.boundingRect();
+    painter.fillRect(area & bounds, palette().color(QPalette::Base));
 
     // Thin lines after every column and every row first, so that the cells'
     // thick outlines cover them.
     const int width = CellsSize().width();
     const int height = CellsSize().height();
     for (int c = 0; c < ColCount; ++c) {
-        const int x = CellRect(c, 0).left() + DefaultColWidth;
-        painter.fillRect(QRect(x, area.top(), GridLineWidth, height), kGridLineColour);
+        const QRect line(CellRect(c, 0).left() + DefaultColWidth, area.top(), GridLineWidth, height);
+        if (line.intersects(bounds))
+            painter.fillRect(line, kGridLineColour);
     }
     for (int r = 0; r < RowCount; ++r) {
-        const int y = CellRect(0, r).top() + DefaultRowHeight;
-        painter.fillRect(QRect(area.left(), y, width, GridLineWidth), kGridLineColour);
+        const QRect line(area.left(), CellRect(0, r).top() + DefaultRowHeight, width, GridLineWidth);
+        if (line.intersects(bounds))
+            painter.fillRect(line, kGridLineColour);
     }
 
     // Cells in row order, as a full paint draws them, so that a partial paint
@@ -140,13 +171,15 @@ void StringGrid::paintEvent(QPaintEvent* event)
     if (OnDrawCell) {
         for (int r = 0; r < RowCount; ++r)
             for (int c = 0; c < ColCount; ++c)
-                if (region.intersects(DamageRect(c, r)))
+                if (region.intersects(Reach(c, r)))
                     OnDrawCell(c, r, CellRect(c, r));
     }
     canvas_.painter = nullptr;
 
-    painter.setClipping(false);
-    drawFrame(&painter);
+    if (!area.contains(bounds)) {
+        painter.setClipping(false);
+        drawFrame(&painter);
+    }
 }
 
 void StringGrid::SetCurrent(int column, int row)

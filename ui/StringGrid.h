@@ -86,6 +86,9 @@ private:
     // What a cell's own drawing may cover: its rectangle, the grid lines
     // beside it, and the half of a thick outline that reaches over them.
     QRect DamageRect(int column, int row) const;
+    // What of a cell's drawing can show once every cell is drawn: a paint
+    // draws the cells whose reach meets its region.
+    const QRegion& Reach(int column, int row);
     // The cells with the grid line after each.
     static QSize CellsSize();
     void Schedule(const QRegion& region);
@@ -97,4 +100,6 @@ private:
     QRegion pending_;
     int currentColumn_ = 0;
     int currentRow_ = 0;
+    std::array<std::array<QRegion, RowCount>, ColCount> reach_;
+    QRect reachArea_;
 };

@@ -97,7 +97,8 @@ void TForm1::CreateControls()
     Panel1 = MakePanel(this, "Panel1");
 
     Grid1 = Named(new StringGrid(Panel1), "Grid1", {24, 24, 280, 280});
-    Grid1->setFont(MakeFont(QStringLiteral("Arial Black"), 40, nullptr, QFont::Black));
+    // Measured on the board, as every rebuild measures it: the same answer.
+    Grid1->setFont(MakeFont(QStringLiteral("Arial Black"), 40, Grid1, QFont::Black));
     Grid1->OnDrawCell = [this](int c, int r, const QRect& rect) {
         Grid1DrawCell(Grid1, c, r, rect);
     };
