@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +81,16 @@ Run Measure(const std::vector<Clock::time_point>& pauses, Clock::duration whole,
     return run;
 }
 
+// Until the window is on screen: a compositor sends its first frame's size
+// only after a round trip, and steps taken before that are painted together.
+void WaitExposed(QWidget& window)
+{
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && Clock::now() < until)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+}
+
 // Counts a widget's paint events while `counting` is set.
 class PaintCounter : public QObject {
 public:
@@ -118,7 +129,7 @@ Run RunWindow()
     form.counter = &counter;
     form.Grid1->installEventFilter(&counter);
     form.show();
-    QApplication::processEvents();
+    WaitExposed(form);
     form.delaybar->setValue(form.delaybar->maximum());
     QApplication::processEvents();
     counter.counting = true;
@@ -217,7 +228,7 @@ Run RunFloor(const std::vector<Step>& steps)
     layout->addWidget(log);
     window.resize(666, 493);
     window.show();
-    QApplication::processEvents();
+    WaitExposed(window);
 
     // The text box paints at most every 20 ms: lines added while the hold
     // runs are painted together when it ends.

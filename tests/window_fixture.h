@@ -74,23 +74,30 @@ struct WindowFixture {
     QImage Board() const
     {
         QApplication::processEvents();
-        const QPoint origin = grid()->mapTo(form.get(), QPoint(0, 0));
+        return Shown(form.get(), grid());
+    }
+
+    // What a window shows of one of its widgets, read back without handling
+    // any event first.
+    static QImage Shown(QWidget* window, const QWidget* widget)
+    {
+        const QPoint origin = widget->mapTo(window, QPoint(0, 0));
 #ifdef PARCELOT_HAVE_QPA
         // A Wayland client cannot read the screen: the window's own buffer
         // holds the same pixels.
         if (OnWayland()) {
-            const QImage buffer = form->backingStore()->handle()->toImage();
+            const QImage buffer = window->backingStore()->handle()->toImage();
             const qreal ratio = buffer.devicePixelRatio();
             QImage shot = buffer.copy(QRectF(QPointF(origin) * ratio,
-                                             QSizeF(grid()->size()) * ratio)
+                                             QSizeF(widget->size()) * ratio)
                                           .toRect());
             shot.setDevicePixelRatio(1.0);
             return shot;
         }
 #endif
-        QImage shot = form->screen()
-                          ->grabWindow(form->winId(), origin.x(), origin.y(),
-                                       grid()->width(), grid()->height())
+        QImage shot = window->screen()
+                          ->grabWindow(window->winId(), origin.x(), origin.y(),
+                                       widget->width(), widget->height())
                           .toImage();
         shot.setDevicePixelRatio(1.0);
         return shot;

@@ -12,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 int FigureAt(int c, int r)
@@ -298,22 +300,22 @@ void WindowTest::stepsPaintOneCellAsAFullPaintWould()
     form.onPause = [&](int pause) {
         // Each step marks, stars or clears one cell and paints it at once;
         // the first also paints the board the run rebuilt.
+        // Taken before any check, so that a failed one leaves the next
+        // step's count its own.
+        const int drawnThisStep = std::exchange(drawn, 0);
         if (pause > 1)
-            QCOMPARE(drawn, 1);
+            QCOMPARE(drawnThisStep, 1);
         if (pause % every == 0) {
             // What the backing store holds after the partial paints, against
             // the board painted whole afresh.
-            const QPoint origin = form.Grid1->mapTo(&form, QPoint(0, 0));
-            QImage shown = form.screen()
-                               ->grabWindow(form.winId(), origin.x(), origin.y(),
-                                            form.Grid1->width(), form.Grid1->height())
-                               .toImage()
+            QImage shown = WindowFixture::Shown(&form, form.Grid1)
                                .convertToFormat(QImage::Format_RGB32);
             const QImage whole = form.Grid1->grab().toImage().convertToFormat(QImage::Format_RGB32);
             shown.setDevicePixelRatio(whole.devicePixelRatio());
             QCOMPARE(shown, whole);
             ++checked;
         }
+        // Grabbing the board above drew it whole.
         drawn = 0;
     };
     MessageWatcher box;

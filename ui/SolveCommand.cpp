@@ -1,6 +1,7 @@
 // The solve buttons: a search on a freshly built board, shown step by step.
 #include "Platform.h"
 #include "StepLog.h"
+#include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 #include "search.h"
 
@@ -97,8 +98,10 @@ void TForm1::AnimationPause()
 void TForm1::Message(std::string_view text)
 {
     // Nothing that is held back for a batch waits behind the box: the log is
-    // painted with its last line, and assistive tools have heard of the
-    // final board and of every line.
+    // painted with its last line, the board's last cells are handed to the
+    // window system, and assistive tools have heard of the final board and
+    // of every line.
     log_->Flush();
+    Grid1->ShowPainted();
     Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

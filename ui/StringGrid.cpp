@@ -3,10 +3,13 @@
 #include "StringGridAccessible.h"
 
 #include <QAccessible>
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -37,6 +40,8 @@ StringGrid::StringGrid(QWidget* parent) : QFrame(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    showTimer_.setSingleShot(true);
+    connect(&showTimer_, &QTimer::timeout, this, &StringGrid::ShowPainted);
 }
 
 QString StringGrid::Cell(int column, int row) const
@@ -106,15 +111,94 @@ QRect StringGrid::DamageRect(int column, int row) const
 void StringGrid::Schedule(const QRegion& region)
 {
     pending_ += region;
-    update(region);
+    if (!Paced()) {
+        update(region);
+        return;
+    }
+    // Left to the window's own repaint, a change would be painted a second
+    // time after RepaintNow had painted it, and handed over once a step. What
+    // RepaintNow has not painted by the next turn of the event loop is
+    // painted and shown then, as update() would.
+    if (!showQueued_) {
+        showQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                showQueued_ = false;
+                if (!pending_.isEmpty()) {
+                    PaintIntoBuffer(pending_);
+                    ShowPainted();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool StringGrid::Paced()
+{
+    // A Wayland compositor keeps each buffer it is handed until it has
+    // composed a frame from it; Qt's shared-memory backing store then paints
+    // into a fresh one (a copy of the whole window) and, with all of its few
+    // buffers held, waits for the compositor. Handing over a buffer per step
+    // would hold every step of a fast run up for a part of a frame.
+    static const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
+    return wayland;
 }
 
 void StringGrid::RepaintNow()
 {
     if (pending_.isEmpty())
         return;
-    const QRegion region = pending_;
-    repaint(region);
+    if (!Paced()) {
+        const QRegion region = pending_;
+        repaint(region);
+        return;
+    }
+    // The step is painted now, into the buffer the window shows from; the
+    // compositor gets the cells painted since the last frame at most once a
+    // frame, which is all it can show.
+    PaintIntoBuffer(pending_);
+    const qreal hz = screen() && screen()->refreshRate() > 0 ? screen()->refreshRate() : 60.0;
+    const auto frameMs = static_cast<qint64>(1000.0 / hz);
+    const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : frameMs;
+    if (since >= frameMs)
+        ShowPainted();
+    else if (!showTimer_.isActive())
+        showTimer_.start(static_cast<int>(frameMs - since));
+}
+
+void StringGrid::PaintIntoBuffer(const QRegion& region)
+{
+    QWidget* top = window();
+    QBackingStore* store = top->backingStore();
+    if (!isVisible() || !store || !top->windowHandle())
+        return;
+    // Before the window's first paint, or after a resize that it has not
+    // painted yet, its buffer does not match it: its own repaint comes first.
+    if (store->size() != top->size()) {
+        update(region);
+        return;
+    }
+    const QPoint at = mapTo(top, QPoint(0, 0));
+    // The paint event that a repaint would send, drawn into the same buffer
+    // at the same place; paintEvent takes the region off pending_.
+    unshown_ += region;
+    store->beginPaint(region.translated(at));
+    // (render puts the region's bounding box at the offset it is given.)
+    render(store->paintDevice(), at + region.boundingRect().topLeft(), region, {});
+    store->endPaint();
+}
+
+void StringGrid::ShowPainted()
+{
+    showTimer_.stop();
+    if (unshown_.isEmpty())
+        return;
+    QWidget* top = window();
+    if (QBackingStore* store = top->backingStore(); store && top->windowHandle())
+        store->flush(unshown_.translated(mapTo(top, QPoint(0, 0))), top->windowHandle());
+    unshown_ = QRegion();
+    sinceShown_.restart();
 }
 
 void StringGrid::Invalidate()

@@ -4,9 +4,11 @@
 
 #include "Canvas.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QRegion>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -61,6 +63,8 @@ public:
 
     // Paints everything pending before returning.
     void RepaintNow();
+    // Hands what is painted but not yet shown to the window system now.
+    void ShowPainted();
     // Schedules the whole grid.
     void Invalidate();
 
@@ -92,12 +96,22 @@ private:
     // The cells with the grid line after each.
     static QSize CellsSize();
     void Schedule(const QRegion& region);
+    // Where the window's buffer goes to a compositor that holds each buffer
+    // until its next frame, the grid paints into the buffer at once but
+    // hands its pixels over at most once a frame (see RepaintNow).
+    static bool Paced();
+    void PaintIntoBuffer(const QRegion& region);
     // Tells assistive tools that the current cell has the focus.
     void ReportCurrent();
 
     std::array<std::array<QString, RowCount>, ColCount> cells_;
     Canvas canvas_;
     QRegion pending_;
+    // Painted into the window's buffer, not yet handed to the compositor.
+    QRegion unshown_;
+    QElapsedTimer sinceShown_;
+    QTimer showTimer_;
+    bool showQueued_ = false;
     int currentColumn_ = 0;
     int currentRow_ = 0;
     std::array<std::array<QRegion, RowCount>, ColCount> reach_;
