@@ -12,3 +12,5 @@ endforeach()
 # Both rewrite the build folder's install_manifest.txt (and put it back).
 set_tests_properties(install.cmake-install install.deb PROPERTIES
     RESOURCE_LOCK parcelot_install_manifest)
+# The longest of them (see tests/CMakeLists.txt on COST).
+set_tests_properties(install.deb PROPERTIES COST 10)

@@ -67,16 +67,34 @@ def find_app(pid):
     return app
 
 
+def gone(error):
+    """The object asked about no longer exists in the program."""
+    return "No such object path" in str(error)
+
+
 def find(root, role, name=None):
     def match(acc):
         return acc is not None and acc.getRole() == role and (name is None or acc.name == name)
 
-    if match(root):
-        return root
-    for i in range(root.childCount):
-        child = root.getChildAtIndex(i)
-        if child is None or child.getRole() == pyatspi.ROLE_TABLE_CELL:
-            continue
+    # The tree may change while it is walked: a closing box takes its
+    # children with it between our asking for them and for their role.
+    try:
+        if match(root):
+            return root
+        count = root.childCount
+    except GLib.Error as error:
+        if gone(error):
+            return None
+        raise
+    for i in range(count):
+        try:
+            child = root.getChildAtIndex(i)
+            if child is None or child.getRole() == pyatspi.ROLE_TABLE_CELL:
+                continue
+        except GLib.Error as error:
+            if gone(error):
+                continue
+            raise
         found = find(child, role, name)
         if found is not None:
             return found
@@ -145,8 +163,12 @@ class Events:
 def result_box(app):
     for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
         box = find(app, role)
-        if box is not None and showing(box):
-            return box
+        try:
+            if box is not None and showing(box):
+                return box
+        except GLib.Error as error:
+            if not gone(error):
+                raise
     return None
 
 
@@ -269,8 +291,11 @@ def slow_run_requests(app, seconds, strict):
     numbers = need(app, pyatspi.ROLE_CHECK_BOX, "Show figure numbers")
     set_speed(app, 0)
     do_action(need(app, pyatspi.ROLE_PUSH_BUTTON, "Solve it (Forward trial guesses)"), "Press")
-    wait_for(lambda: log.queryText().characterCount > 0 and not showing(numbers),
-             "the run's first log line")
+    # The log still holds the last run's lines until this one starts: the
+    # box hides in the same step that empties the log, so only once it is
+    # hidden is any text this run's.
+    wait_for(lambda: not showing(numbers), "the run to start")
+    wait_for(lambda: log.queryText().characterCount > 0, "the run's first log line")
     times = []
     wrong = []
     end = time.monotonic() + seconds

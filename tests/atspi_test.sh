@@ -31,8 +31,13 @@ trap cleanup EXIT
 fail() { echo "$*" >&2; for f in "$work"/*.log; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
 
 # Everything private: the display the server picks, a bus in our folder.
+# -noreset: at-spi-bus-launcher opens a connection of its own only to put the
+# bus's address on the root window, and closes it; as the server's only
+# client then, its leaving would reset the server, which drops that address
+# and any client connecting meanwhile (the program, which then finds no
+# display).
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"

@@ -20,8 +20,11 @@ cleanup() {
 trap cleanup EXIT
 
 # Let the server pick a free display and tell us its number.
+# -noreset: a client leaving while it is the only one (xwininfo, xprop, or
+# the grab before the program has connected) would otherwise reset the
+# server under the next one.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
