@@ -1,13 +1,11 @@
+#include "StartupProbe.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QFile>
 #include <QIcon>
-#include <QTimer>
+#include <QStandardPaths>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,15 +44,24 @@ std::optional<int> AnswerOwnArguments(int argc, char* argv[])
     return std::nullopt;
 }
 
-// The installed theme's icon where a desktop has one; otherwise the copy built
-// into the program, which is what a run from the build folder shows.
+// The program's icon. An installed copy sits in the hicolor theme, where the
+// user's icon theme may put its own in front of it, so that is looked up
+// through the theme. Run from the build folder there is none, and the copy
+// built into the program is used without the theme lookup, which reads
+// through every theme folder the desktop has and costs more than the rest of
+// start-up's work on the icon.
 QIcon AppIcon()
 {
+    const QString id = QStringLiteral("org.parcelot.Parcelot");
     QIcon builtIn;
-    QDirIterator files(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        builtIn.addFile(files.next());
-    return QIcon::fromTheme(QStringLiteral("org.parcelot.Parcelot"), builtIn);
+    // The sizes Qt hands a window system; a file added with its size is read
+    // for that size alone.
+    for (int size : {32, 48, 64, 128})
+        builtIn.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(id), QSize(size, size));
+    const QString installed = QStandardPaths::locate(
+        QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(id));
+    return installed.isEmpty() ? builtIn : QIcon::fromTheme(id, builtIn);
 }
 
 bool HasDisplay()
@@ -92,47 +99,6 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
-
-// For the start-up benchmark (PARCELOT_STARTUP_PROBE set): once the board
-// has been painted and shown, prints the wall-clock time and the peak memory
-// so far, and ends the program.
-class StartupProbe : public QObject {
-public:
-    explicit StartupProbe(QWidget* board) { board->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !reported_) {
-            reported_ = true;
-            watched->removeEventFilter(this);
-            // After this paint has reached the screen.
-            QTimer::singleShot(0, this, [] { Report(); });
-        }
-        return false;
-    }
-
-private:
-    static void Report()
-    {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        long long peakKiB = -1;
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
-        }
-        std::printf("first-paint-ns %lld peak-rss-kib %lld\n",
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    peakKiB);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }
-
-    bool reported_ = false;
-};
 
 } // namespace
 
