@@ -1,9 +1,12 @@
+#include "AppIconPixels.h"
 #include "StartupProbe.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -54,10 +57,12 @@ QIcon AppIcon()
 {
     const QString id = QStringLiteral("org.parcelot.Parcelot");
     QIcon builtIn;
-    // The sizes Qt hands a window system; a file added with its size is read
-    // for that size alone.
-    for (int size : {32, 48, 64, 128})
-        builtIn.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(id), QSize(size, size));
+    for (int i = 0; i < AppIconImageCount; ++i) {
+        const AppIconImage& image = AppIconImages[i];
+        builtIn.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(image.pixels), image.size, image.size,
+                   QImage::Format_ARGB32_Premultiplied)));
+    }
     const QString installed = QStandardPaths::locate(
         QStandardPaths::GenericDataLocation,
         QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(id));
