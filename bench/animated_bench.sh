@@ -6,19 +6,11 @@ set -euo pipefail
 bench=$(realpath "$1")
 runs=${2:-7}
 
-command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-# -noreset: without it the server starts afresh whenever its last client
-# leaves, and a program starting just then finds no display.
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+. "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
 export XDG_RUNTIME_DIR=$work
 
 status=0
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb "$bench" "$runs" 2>/dev/null || status=$?
+DISPLAY=$xvfb_display QT_QPA_PLATFORM=xcb "$bench" "$runs" 2>/dev/null || status=$?
 echo
 env -u DISPLAY QT_QPA_PLATFORM=offscreen "$bench" "$runs" 2>/dev/null || status=$?
 exit "$status"

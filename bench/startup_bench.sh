@@ -10,16 +10,8 @@ parcelot=$(realpath "$1")
 bare=$(realpath "$2")
 runs=${3:-20}
 
-command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-# -noreset: without it the server starts afresh whenever its last client
-# leaves, and a program starting just then finds no display.
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR=$work PARCELOT_STARTUP_PROBE=1
+. "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+export DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$work PARCELOT_STARTUP_PROBE=1
 unset QT_QPA_PLATFORM
 
 # One start: microseconds to the first painted window, and the peak KiB.
