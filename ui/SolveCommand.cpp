@@ -79,8 +79,8 @@ void TForm1::RequestStop()
 void TForm1::AnimationPause()
 {
     // A pause long enough to read in shows the log as it stands.
-    if (1000 - delaybar->value() >= kLogHoldMs)
-        ReleaseLog();
+    if (1000 - delaybar->value() >= StepLog::kHoldMs)
+        log_->ReleaseHold();
     Platform::ProcessMessages();
     // A search asked to stop while the events were handled ends without
     // waiting out the pause.

@@ -170,7 +170,6 @@ void TForm1::CreateControls()
 
     updates_ = new AccessibleUpdates(*Grid1, this);
     log_ = new StepLog(*Memo1, *updates_, this);
-    static_assert(kLogHoldMs == StepLog::kHoldMs);
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
@@ -332,11 +331,6 @@ void TForm1::ShowProgress(std::string_view text)
 void TForm1::Append(std::string_view text)
 {
     log_->Append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TForm1::ReleaseLog()
-{
-    log_->ReleaseHold();
 }
 
 std::string TForm1::GetCellText(int column, int row) const

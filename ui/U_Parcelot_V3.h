@@ -88,8 +88,6 @@ private:
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
     void RequestStop();
-    // Ends the hold on painting the log: what it holds is painted next.
-    void ReleaseLog();
 
     bool activated_ = false;
     // The search in progress, while one runs.
@@ -97,8 +95,6 @@ private:
     // A solve button pressed during a search: run it once that one has ended.
     QObject* pendingSolve_ = nullptr;
     bool closeRequested_ = false;
-    // Log lines that follow each other closer than this are painted together.
-    static constexpr int kLogHoldMs = 20;
     // Tells assistive tools of the board's changes, and when to tell the
     // log's, in batches.
     AccessibleUpdates* updates_ = nullptr;
