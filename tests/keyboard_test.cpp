@@ -416,6 +416,7 @@ void KeyboardTest::quitKeysClose()
         if (where != QuitWhere::ResultBox && where != QuitWhere::AboutBox)
             return;
         // The box has the keys while it is up.
+        QVERIFY(QTest::qWaitForWindowActive(box));
         QCOMPARE(QApplication::focusWidget()->window(), box);
         quit();
         boxClosedByTheKey = !box->isVisible();
