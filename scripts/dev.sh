@@ -43,8 +43,8 @@ if [ ${#missing[@]} -gt 0 ]; then
         sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q || fail "apt-get update (is the network or the package mirror reachable?)"
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || fail "apt-get update (is the network or the package mirror reachable?)"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" ||
         fail "apt-get install ${missing[*]}"
 fi
 

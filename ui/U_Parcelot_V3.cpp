@@ -287,9 +287,10 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
-    // Hidden during a search, where a rebuild would pull the board from under
-    // it; a tool can still toggle a hidden box, and that change is undone.
-    if (Searching() && FigNbrBox->isHidden()) {
+    // Hidden during a run, where a rebuild would pull the board from under
+    // the search; a tool can still toggle a hidden box, and that change is
+    // undone.
+    if (!runState_.Idle()) {
         const QSignalBlocker quiet(FigNbrBox);
         FigNbrBox->setChecked(!FigNbrBox->isChecked());
         return;
@@ -305,12 +306,9 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     // The search runs inside this window's handlers, and a result box inside
-    // the search or the solve handler: close the box, let them unwind, then
-    // close (SolveFwdBtnClick).
-    if (Searching() || Platform::MessageOpen()) {
-        closeRequested_ = true;
-        RequestStop();
-        Platform::CloseMessage();
+    // the search or the solve handler: the box closes, they unwind, and then
+    // the window closes (SolveFwdBtnClick).
+    if (!runState_.CloseAsked()) {
         event->ignore();
         return;
     }

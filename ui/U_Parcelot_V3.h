@@ -4,6 +4,7 @@
 
 #include "board.h"
 #include "display.h"
+#include "RunState.h"
 
 #include <QWidget>
 
@@ -17,7 +18,6 @@ class QPushButton;
 class QSlider;
 class StringGrid;
 enum class CellState;
-struct SearchRun;
 
 class TForm1 : public QWidget, public DisplayOps {
     Q_OBJECT
@@ -55,7 +55,9 @@ public:
     CellState Grid1CellState(int c, int r) const;
 
     // Whether a search is running (it may be waiting in a pause).
-    bool Searching() const { return run_ != nullptr; }
+    bool Searching() const { return runState_.Searching(); }
+    // Asks the running search to stop and drops a solve waiting for it.
+    void RequestStop();
 
     // Display operations for the puzzle core.
     void ApplyDrawingFont() override;
@@ -87,14 +89,10 @@ private:
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
-    void RequestStop();
 
     bool activated_ = false;
-    // The search in progress, while one runs.
-    SearchRun* run_ = nullptr;
-    // A solve button pressed during a search: run it once that one has ended.
-    QObject* pendingSolve_ = nullptr;
-    bool closeRequested_ = false;
+    // What the solve command is doing, and what waits for it.
+    RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
     // log's, in batches.
     AccessibleUpdates* updates_ = nullptr;
