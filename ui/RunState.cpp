@@ -15,6 +15,7 @@ bool RunState::SolvePressed(QObject* button)
     switch (phase_) {
     case Phase::Idle:
         phase_ = Phase::Running;
+        inRun_ = true;
         return true;
     case Phase::Running:
     case Phase::StopAsked:
@@ -37,11 +38,12 @@ void RunState::StopPressed()
 
 bool RunState::CloseAsked()
 {
-    if (phase_ == Phase::Idle)
+    if (phase_ == Phase::Idle && boxes_.isEmpty())
         return true;
     Stop(Phase::CloseWaiting);
-    if (box_)
-        box_->done(QMessageBox::Ok);
+    for (const QPointer<QMessageBox>& box : boxes_)
+        if (box)
+            box->done(QMessageBox::Ok);
     return false;
 }
 
@@ -65,12 +67,16 @@ void RunState::SearchEnds()
 
 void RunState::BoxOpens(QMessageBox& box)
 {
-    box_ = &box;
+    boxes_.append(&box);
 }
 
-void RunState::BoxCloses()
+bool RunState::BoxCloses()
 {
-    box_ = nullptr;
+    boxes_.removeLast();
+    if (inRun_ || !boxes_.isEmpty() || phase_ != Phase::CloseWaiting)
+        return false;
+    phase_ = Phase::Idle;
+    return true;
 }
 
 RunState::Next RunState::Finished()
@@ -79,6 +85,7 @@ RunState::Next RunState::Finished()
     next.solve = phase_ == Phase::SolveWaiting ? waitingSolve_ : nullptr;
     next.close = phase_ == Phase::CloseWaiting;
     phase_ = next.solve ? Phase::Running : Phase::Idle;
+    inRun_ = next.solve != nullptr;
     waitingSolve_ = nullptr;
     return next;
 }

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -93,7 +92,6 @@ void TForm1::Message(std::string_view text)
     // of every line.
     log_->Flush();
     Grid1->ShowPainted();
-    Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                          [this](QMessageBox& box) { runState_.BoxOpens(box); });
-    runState_.BoxCloses();
+    // Inside a run: a close that comes meanwhile is done once it has unwound.
+    ShowBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QString());
 }

@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
@@ -191,12 +195,31 @@ void TForm1::CreateControls()
     connect(ProgressBox, &QCheckBox::toggled, this, [this] { ProgressBoxClick(ProgressBox); });
     for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
         ClickOnReturn(button);
+    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Grid1ContextPopup(at); });
+    CreateShortcuts();
 
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
     move(kWindowPos);
     Grid1->setFocus();
+}
+
+void TForm1::CreateShortcuts()
+{
+    // Anywhere in the program, the result box included: the box has the keys
+    // while it is up. close() takes the same path as the title bar's close.
+    for (const char* keys : {"Ctrl+Q", "Ctrl+W"}) {
+        auto* quit = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        quit->setContext(Qt::ApplicationShortcut);
+        connect(quit, &QShortcut::activated, this, &QWidget::close);
+    }
+    // In this window only: not over a box that is up.
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    about->setContext(Qt::WindowShortcut);
+    connect(about, &QShortcut::activated, this, &TForm1::ShowAbout);
 }
 
 void TForm1::DescribeControls()
@@ -303,11 +326,40 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
     Panel2->setVisible(ProgressBox->isChecked());
 }
 
+void TForm1::Grid1ContextPopup(const QPoint& at)
+{
+    QMenu menu(Grid1);
+    const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
+    // The box opens once the menu has closed, not inside its event loop.
+    if (menu.exec(Grid1->mapToGlobal(at)) == about)
+        ShowAbout();
+}
+
+void TForm1::ShowAbout()
+{
+    const QString text =
+        QStringLiteral("Parcelot\nVersion %1\n\n%2\n\nMIT License\n"
+                       "Copyright (c) 2026 The Parcelot developers")
+            .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
+    // Modal like the result box: in a search's pause the search waits for it.
+    // A close while the box was up closed the box; without a search to
+    // unwind first, the window closes now.
+    if (ShowBox(text, QStringLiteral("About Parcelot")))
+        close();
+}
+
+bool TForm1::ShowBox(const QString& text, const QString& caption)
+{
+    Platform::ShowMessage(this, text, caption,
+                          [this](QMessageBox& box) { runState_.BoxOpens(box); });
+    return runState_.BoxCloses();
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers, and a result box inside
-    // the search or the solve handler: the box closes, they unwind, and then
-    // the window closes (SolveFwdBtnClick).
+    // The search runs inside this window's handlers, and a box inside the
+    // search, the solve handler or another handler: the box closes, they
+    // unwind, and then the window closes (SolveFwdBtnClick, ShowAbout).
     if (!runState_.CloseAsked()) {
         event->ignore();
         return;

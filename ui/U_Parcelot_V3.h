@@ -51,11 +51,18 @@ public:
 
     void InitBoard();
 
+    // The board's context menu, at a point of the board.
+    void Grid1ContextPopup(const QPoint& at);
+    // The box with the program's name, version, licence and attribution.
+    void ShowAbout();
+
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
 
     // Whether a search is running (it may be waiting in a pause).
     bool Searching() const { return runState_.Searching(); }
+    // Whether a box of the window (the result box, the About box) is up.
+    bool BoxUp() const { return runState_.BoxUp(); }
     // Asks the running search to stop and drops a solve waiting for it.
     void RequestStop();
 
@@ -82,6 +89,8 @@ protected:
 
 private:
     void CreateControls();
+    // Ctrl+Q and Ctrl+W close the window, F1 shows the About box.
+    void CreateShortcuts();
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
@@ -89,6 +98,9 @@ private:
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
+    // A box of Platform::ShowMessage, known to the run state while it is up.
+    // True when a close came meanwhile that is to be done now.
+    bool ShowBox(const QString& text, const QString& caption);
 
     bool activated_ = false;
     // What the solve command is doing, and what waits for it.
