@@ -25,6 +25,16 @@ using TFigureLayout = std::array<int32_t, 36>;
 
 inline constexpr int32_t StarMark = 7;
 
+// The largest board side the search and the window take.
+inline constexpr int32_t kMaxSide = 10;
+
+// The state a star is written as on a board of the given side: one that no
+// figure index takes, StarMark on 6 x 6.
+constexpr int32_t StarMarkFor(int32_t side)
+{
+    return side + 1;
+}
+
 // clang-format off
 inline constexpr TFigureLayout FigureLayout = {
     1, 1, 1, 1, 1, 2,
