@@ -5,7 +5,6 @@
 #include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
-#include "Platform.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
@@ -519,13 +518,13 @@ void KeyboardTest::aboutBox()
     menuAnswerer.start();
 
     MessageWatcher boxes;
-    bool throughPlatform = false;
+    bool knownToTheWindow = false;
     int linesWhenUp = -1;
     int pausesWhenUp = -1;
     boxes.onBox = [&](QMessageBox* box) {
         if (box->windowTitle() != "About Parcelot")
             return;
-        throughPlatform = Platform::MessageOpen();
+        knownToTheWindow = form.BoxUp();
         linesWhenUp = MemoLineCount(form);
         pausesWhenUp = form.pauses;
         // Held for a while: a search in a pause stays where it is.
@@ -569,7 +568,7 @@ void KeyboardTest::aboutBox()
     }();
     QCOMPARE(titles.count("About Parcelot"), 1);
     const MessageWatcher::Seen& about = boxes.seen[titles.indexOf("About Parcelot")];
-    QVERIFY(throughPlatform);
+    QVERIFY(knownToTheWindow);
     QVERIFY(about.okIsDefaultAndEscape);
     for (const QString& part : {QString("Parcelot"), QString("Version " PARCELOT_VERSION),
                                 QString("MIT License"), form.StaticText1->text()})

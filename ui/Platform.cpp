@@ -16,8 +16,6 @@
 
 namespace {
 
-QPointer<QMessageBox> openBox;
-
 bool IsInput(QEvent::Type type)
 {
     switch (type) {
@@ -181,7 +179,8 @@ QString ApplicationTitle()
                                                   : started);
 }
 
-void ShowMessage(QWidget* owner, const QString& text, const QString& caption)
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                 const std::function<void(QMessageBox&)>& opened)
 {
     // No parent: a window-modal box blocks its parent, in Qt's sense, and so
     // would keep the window system's close from the owner (see InputToBoxOnly).
@@ -192,21 +191,9 @@ void ShowMessage(QWidget* owner, const QString& text, const QString& caption)
     box.setEscapeButton(ok);
 
     const InputToBoxOnly modal(box);
-    const QPointer<QMessageBox> outer = openBox;
-    openBox = &box;
+    if (opened)
+        opened(box);
     box.exec();
-    openBox = outer;
-}
-
-bool MessageOpen()
-{
-    return openBox && openBox->isVisible();
-}
-
-void CloseMessage()
-{
-    if (openBox)
-        openBox->done(QMessageBox::Ok);
 }
 
 } // namespace Platform

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -340,9 +341,10 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
-    // Hidden during a search, where a rebuild would pull the board from under
-    // it; a tool can still toggle a hidden box, and that change is undone.
-    if (Searching() && FigNbrBox->isHidden()) {
+    // Hidden during a run, where a rebuild would pull the board from under
+    // the search; a tool can still toggle a hidden box, and that change is
+    // undone.
+    if (!runState_.Idle()) {
         const QSignalBlocker quiet(FigNbrBox);
         FigNbrBox->setChecked(!FigNbrBox->isChecked());
         return;
@@ -371,24 +373,25 @@ void TForm1::ShowAbout()
                        "Copyright (c) 2026 The Parcelot developers")
             .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
     // Modal like the result box: in a search's pause the search waits for it.
-    Platform::ShowMessage(this, text, QStringLiteral("About Parcelot"));
     // A close while the box was up closed the box; without a search to
     // unwind first, the window closes now.
-    if (closeRequested_ && !Searching()) {
-        closeRequested_ = false;
+    if (ShowBox(text, QStringLiteral("About Parcelot")))
         close();
-    }
+}
+
+bool TForm1::ShowBox(const QString& text, const QString& caption)
+{
+    Platform::ShowMessage(this, text, caption,
+                          [this](QMessageBox& box) { runState_.BoxOpens(box); });
+    return runState_.BoxCloses();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers, and a result box inside
-    // the search or the solve handler: close the box, let them unwind, then
-    // close (SolveFwdBtnClick).
-    if (Searching() || Platform::MessageOpen()) {
-        closeRequested_ = true;
-        RequestStop();
-        Platform::CloseMessage();
+    // The search runs inside this window's handlers, and a box inside the
+    // search, the solve handler or another handler: the box closes, they
+    // unwind, and then the window closes (SolveFwdBtnClick, ShowAbout).
+    if (!runState_.CloseAsked()) {
         event->ignore();
         return;
     }
