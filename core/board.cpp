@@ -23,7 +23,7 @@ void BuildBoard(DisplayOps& window, TGridDef& gridDef, TFigLocs& figLocs, const 
     TFigLocs figures(static_cast<size_t>(side));
     for (int r = 0; r < side; ++r) {
         for (int c = 0; c < side; ++c) {
-            const int32_t f = layout.Figures[static_cast<size_t>(r * side + c)] - 1;
+            const int32_t f = layout.Table[static_cast<size_t>(r * side + c)] - 1;
             window.SetCellText(c, r, std::to_string(f));
             grid[static_cast<size_t>(c)][static_cast<size_t>(r)] = f;
             figures[static_cast<size_t>(f)].push_back(TPoint{c, r});

@@ -26,13 +26,13 @@ using TFigLocs = std::vector<std::vector<TPoint>>;
 // the figure index plus 1.
 using TFigureLayout = std::array<int32_t, 36>;
 
-// A layout of any size: Side x Side cells in Side figures, Stars stars in
-// every row, column and figure; Figures holds Side * Side values row by
-// row, each the figure index plus 1.
+// A square board cut into Side figures, Stars stars in every row, column and
+// figure. Table holds Side * Side figure numbers row by row, each the figure
+// index plus 1, as FigureLayout does.
 struct TLayout {
-    int32_t Side = 6;
+    int32_t Side = 0;
     int32_t Stars = 1;
-    std::vector<int32_t> Figures;
+    std::vector<int32_t> Table;
     friend bool operator==(const TLayout&, const TLayout&) = default;
 };
 

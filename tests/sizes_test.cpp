@@ -18,7 +18,7 @@ TLayout Layout(int side, int stars, const std::string& digits)
 {
     TLayout layout{side, stars, {}};
     for (char d : digits)
-        layout.Figures.push_back(d - '0' + 1);
+        layout.Table.push_back(d - '0' + 1);
     return layout;
 }
 
@@ -47,7 +47,7 @@ struct Reference {
     {
         for (int r = 0; r < side; ++r)
             for (int c = 0; c < side; ++c)
-                figures[static_cast<size_t>(layout.Figures[static_cast<size_t>(r * side + c)] - 1)]
+                figures[static_cast<size_t>(layout.Table[static_cast<size_t>(r * side + c)] - 1)]
                     .emplace_back(c, r);
     }
 
@@ -164,7 +164,7 @@ TEST_P(EverySize, CountsStarsAndLogAsThePlainSearch)
         EXPECT_EQ(q.trials, ref.trials);
         for (int c = 0; c < p.side; ++c)
             for (int r = 0; r < p.side; ++r) {
-                const int figure = layout.Figures[static_cast<size_t>(r * p.side + c)] - 1;
+                const int figure = layout.Table[static_cast<size_t>(r * p.side + c)] - 1;
                 EXPECT_EQ(q.grid[c][r], ref.star[r][c] ? StarMarkFor(p.side) : figure)
                     << c << "," << r;
             }
