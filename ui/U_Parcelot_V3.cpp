@@ -21,6 +21,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -73,6 +75,27 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The caption must show whole in width pixels: where the machine lacks the
+// font the window is laid out for and a wider one stands in, the control's
+// font steps down in pixel size until it does. A caption that fits keeps the
+// font the control has.
+void FitCaption(QWidget* control, const QString& caption, int width)
+{
+    const QFont font = control->font();
+    const QFont fitted = FitToWidth(font, caption, width);
+    if (fitted.pixelSize() != font.pixelSize())
+        control->setFont(fitted);
+}
+
+// Where the style draws a button's or a check box's caption.
+int CaptionWidth(QAbstractButton* button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).width();
 }
 
 void Describe(QWidget* widget, const char* name, const char* description)
@@ -143,6 +166,8 @@ void TForm1::CreateControls()
     Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
                    "Label1", {21, 10, 236, 16});
     Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // Within the panel, as far from its right edge as from its left.
+    FitCaption(Label1, Label1->text(), Panel2->width() - 2 * Label1->x());
     // The label sizes itself to its caption, as wide as the font needs.
     Label1->adjustSize();
     delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
@@ -164,6 +189,12 @@ void TForm1::CreateControls()
     StaticText1->setPalette(footerPal);
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
+    // The footer is never narrower than the window's smallest width.
+    FitCaption(StaticText1, StaticText1->text(), kClientSize.width());
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        FitCaption(button, button->text(), CaptionWidth(button, QStyle::SE_PushButtonContents));
+    for (QCheckBox* box : {FigNbrBox, ProgressBox})
+        FitCaption(box, box->text(), CaptionWidth(box, QStyle::SE_CheckBoxContents));
 
     // The panel fills what the footer leaves; the controls keep their places.
     auto* layout = new QVBoxLayout(this);
