@@ -290,10 +290,31 @@ void StringGrid::paintEvent(QPaintEvent* event)
     }
     canvas_.painter = nullptr;
 
+    if (FocusMarkShown()) {
+        const QRect mark = FocusMarkRect(currentColumn_, currentRow_);
+        if (region.intersects(mark)) {
+            const QColor colour = palette().color(QPalette::WindowText);
+            painter.fillRect(mark.left(), mark.top(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.bottom(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.top(), 1, mark.height(), colour);
+            painter.fillRect(mark.right(), mark.top(), 1, mark.height(), colour);
+        }
+    }
+
     if (!area.contains(bounds)) {
         painter.setClipping(false);
         drawFrame(&painter);
     }
+}
+
+QRect StringGrid::FocusMarkRect(int column, int row) const
+{
+    // The outlines cover up to their reach inside a cell (two pixels on
+    // 6 x 6); the mark sits one pixel further in, clear of the cell's mark
+    // too (its text starts 10, 2 from the corner on 6 x 6).
+    const int inset = OutlineReach() + 1;
+    return CellRect(column, row)
+        .adjusted(inset, inset, -inset, -inset);
 }
 
 void StringGrid::SetCurrent(int column, int row)
@@ -302,9 +323,21 @@ void StringGrid::SetCurrent(int column, int row)
     row = std::clamp(row, 0, side_ - 1);
     if (column == currentColumn_ && row == currentRow_)
         return;
+    if (FocusMarkShown()) {
+        Schedule(CellRect(currentColumn_, currentRow_));
+        Schedule(CellRect(column, row));
+    }
     currentColumn_ = column;
     currentRow_ = row;
     ReportCurrent();
+}
+
+void StringGrid::SetKeyboardUser(bool keyboard)
+{
+    const bool shown = FocusMarkShown();
+    keyboardUser_ = keyboard;
+    if (FocusMarkShown() != shown)
+        Schedule(CellRect(currentColumn_, currentRow_));
 }
 
 void StringGrid::ReportCurrent()
@@ -352,11 +385,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+    SetKeyboardUser(true);
     SetCurrent(c, r);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
 {
+    SetKeyboardUser(false);
     const QPoint at = event->position().toPoint();
     for (int r = 0; r < side_; ++r)
         for (int c = 0; c < side_; ++c)
@@ -368,7 +403,24 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        SetKeyboardUser(true);
+    else if (keyboardUser_)
+        Schedule(CellRect(currentColumn_, currentRow_));
     // Qt tells tools of the grid's own focus after this event; the cell's
     // comes after that, so that the cell is what they end on.
     QMetaObject::invokeMethod(this, &StringGrid::ReportCurrent, Qt::QueuedConnection);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    // Another window or a popup has the keys for a while: the mark comes back
+    // with the focus. Another control, or a click, ends the keyboard's turn.
+    const bool forAWhile = event->reason() == Qt::ActiveWindowFocusReason ||
+                           event->reason() == Qt::PopupFocusReason;
+    if (!keyboardUser_)
+        return;
+    keyboardUser_ = forAWhile;
+    Schedule(CellRect(currentColumn_, currentRow_));
 }
