@@ -173,6 +173,7 @@ void TForm1::CreateControls()
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
+    CreateBoardMenu();
 
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
@@ -275,7 +276,7 @@ void TForm1::InitBoard()
 
 const TFigureLayout& TForm1::Layout() const
 {
-    return FigureLayout;
+    return figureLayout_;
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)

@@ -4,10 +4,13 @@
 
 #include "board.h"
 #include "display.h"
+#include "layout.h"
 
 #include <QWidget>
 
 class AccessibleUpdates;
+class QAction;
+class QMimeData;
 class StepLog;
 class QCheckBox;
 class QFrame;
@@ -39,6 +42,12 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
+    // The board's context menu; paste and copy are also its keys.
+    QAction* OpenLayoutAction;
+    QAction* PasteLayoutAction;
+    QAction* CopyLayoutAction;
+    QAction* BuiltInLayoutAction;
+
     TGridDef GridDef;
     TFigLocs FigLocs;
 
@@ -53,6 +62,13 @@ public:
 
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
+
+    // Makes layout the board's, for this and every later rebuild. Once the
+    // board is up, this is Start over with the new layout: a running search
+    // is stopped, the log emptied and the board rebuilt.
+    void BringLayout(const TLayout& layout);
+    // The board's layout, as the link "Copy layout as link" gives.
+    QString LayoutLinkText() const;
 
     // Whether a search is running (it may be waiting in a pause).
     bool Searching() const { return run_ != nullptr; }
@@ -75,6 +91,9 @@ protected:
     virtual const TFigureLayout& Layout() const;
 
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -89,7 +108,22 @@ private:
     void RunSearch(QObject* sender);
     void RequestStop();
 
+    // The board's context menu and its keys (LayoutCommand.cpp).
+    void CreateBoardMenu();
+    void OpenLayoutClick();
+    void PasteLayoutClick();
+    void CopyLayoutClick();
+    // Brings the layout in text, or in the file at path, or in what was
+    // pasted or dropped; a bad one is shown in a box and the board kept.
+    void BringLayoutText(const std::string& text, const QString& from = {});
+    void BringLayoutFile(const QString& path);
+    void BringLayoutData(const QMimeData* mime, const QString& from);
+    void RefuseLayout(const QString& reason);
+
     bool activated_ = false;
+    // The layout of the board: the built-in one until the user brings another.
+    TLayout layout_ = BuiltInLayout();
+    TFigureLayout figureLayout_ = FigureLayout;
     // The search in progress, while one runs.
     SearchRun* run_ = nullptr;
     // A solve button pressed during a search: run it once that one has ended.
