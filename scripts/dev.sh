@@ -29,6 +29,9 @@ if [ "$mode" = test ]; then
     # A real assistive tool's side (buses, registry, client library), a dark
     # desktop palette, and a Wayland compositor.
     packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
+    # The layout reader's fuzz target (clang's libFuzzer), and the X
+    # clipboard from outside the program.
+    packages+=(clang libclang-rt-14-dev xsel)
 fi
 
 missing=()
@@ -43,8 +46,8 @@ if [ ${#missing[@]} -gt 0 ]; then
         sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q || fail "apt-get update (is the network or the package mirror reachable?)"
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q || fail "apt-get update (is the network or the package mirror reachable?)"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" ||
         fail "apt-get install ${missing[*]}"
 fi
 
