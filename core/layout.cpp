@@ -385,7 +385,7 @@ bool ReadLink(std::string_view s, TLayout& layout, std::string& reason)
 
 TLayout BuiltInLayout()
 {
-    return {6, 1, std::vector<int32_t>(FigureLayout.begin(), FigureLayout.end())};
+    return MakeLayout(FigureLayout);
 }
 
 std::string SizeRefusal(int64_t width, int64_t height, int64_t stars)

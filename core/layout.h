@@ -10,16 +10,6 @@
 #include <string_view>
 #include <vector>
 
-// A square board cut into Side figures, Stars stars in every row, column and
-// figure. Table holds Side * Side figure numbers row by row, each the figure
-// index plus 1, as FigureLayout does.
-struct TLayout {
-    int32_t Side = 0;
-    int32_t Stars = 1;
-    std::vector<int32_t> Table;
-    friend bool operator==(const TLayout&, const TLayout&) = default;
-};
-
 // No layout's text is longer; longer input is refused without being read whole.
 inline constexpr std::size_t kMaxLayoutBytes = 64 * 1024;
 

@@ -11,7 +11,7 @@ command -v "$clang" >/dev/null || { echo "clang++ is not installed (Debian packa
 
 mkdir -p "$out"
 "$clang" -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -I"$src/core" "$src/tests/fuzz/layout_fuzz.cpp" "$src/core/layout.cpp" -o "$out/layout_fuzz"
+    -I"$src/core" "$src/tests/fuzz/layout_fuzz.cpp" "$src/core/layout.cpp" "$src/core/board.cpp" -o "$out/layout_fuzz"
 
 # New inputs the run finds go to a scratch corpus, never into the sources.
 work=$(mktemp -d)

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -228,12 +231,20 @@ void LayoutWindowTest::dropOfAFileOrALink()
 void LayoutWindowTest::boardMenu()
 {
     PausingForm form;
-    QCOMPARE(form.Grid1->contextMenuPolicy(), Qt::ActionsContextMenu);
+    // The menu as it comes up on a right click.
     QStringList entries;
-    for (QAction* action : form.Grid1->actions())
-        entries << action->text();
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        menu->close();
+    });
+    const QPoint inCell = form.Grid1->CellRect(2, 1).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, inCell, form.Grid1->mapToGlobal(inCell));
+    QApplication::sendEvent(form.Grid1, &click);
     for (const char* entry : {"Open layout…", "Paste layout", "Copy layout as link", "Built-in layout"})
-        QVERIFY2(entries.contains(QString::fromUtf8(entry)), entry);
+        QVERIFY2(entries.contains(QString::fromUtf8(entry)), qPrintable(entries.join(", ")));
 
     QGuiApplication::clipboard()->setText(kStrips);
     MenuEntry(form, QStringLiteral("Paste layout"))->trigger();

@@ -8,29 +8,11 @@
 set -euo pipefail
 parcelot=$1 grab=$2 out=$3 palette=${4:-}
 
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
 command -v xprop >/dev/null || { echo "xprop is not installed (Debian package x11-utils)" >&2; exit 1; }
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Let the server pick a free display and tell us its number.
-# -noreset: a client leaving while it is the only one (xwininfo, xprop, or
-# the grab before the program has connected) would otherwise reset the
-# server under the next one.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work
+. "$(dirname "$0")/x11_session.sh"
+x11_session_start
+work=$x11_work
+trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; x11_session_stop' EXIT
 
 unset QT_QPA_PLATFORMTHEME
 grab_args=()

@@ -1,7 +1,6 @@
 // Layouts the user brings to the board: pasted, dropped, opened from a file,
 // and the board's layout copied as a link.
 #include "LayoutFile.h"
-#include "Platform.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
@@ -47,7 +46,6 @@ void TForm1::CreateBoardMenu()
         action->setShortcutVisibleInContextMenu(true);
         Grid1->addAction(action);
     }
-    Grid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(OpenLayoutAction, &QAction::triggered, this, [this] { OpenLayoutClick(); });
     connect(PasteLayoutAction, &QAction::triggered, this, [this] { PasteLayoutClick(); });
     connect(CopyLayoutAction, &QAction::triggered, this, [this] { CopyLayoutClick(); });
@@ -71,7 +69,10 @@ QString TForm1::LayoutLinkText() const
 
 void TForm1::RefuseLayout(const QString& reason)
 {
-    Platform::ShowMessage(this, QStringLiteral("This layout cannot be read:\n%1").arg(reason));
+    // A close while the box was up closed it; outside a run, the window
+    // closes now (in a run, once the solve handler has unwound).
+    if (ShowBox(QStringLiteral("This layout cannot be read:\n%1").arg(reason), QString()))
+        close();
 }
 
 void TForm1::BringLayoutText(const std::string& text, const QString& from)

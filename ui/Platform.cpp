@@ -16,8 +16,6 @@
 
 namespace {
 
-QPointer<QMessageBox> openBox;
-
 bool IsInput(QEvent::Type type)
 {
     switch (type) {
@@ -101,9 +99,8 @@ private:
 // before the window system maps it.
 class CentredBox : public QMessageBox {
 public:
-    CentredBox(QWidget* owner, const QString& text)
-        : QMessageBox(QMessageBox::NoIcon, Platform::ApplicationTitle(), text,
-                      QMessageBox::NoButton),
+    CentredBox(QWidget* owner, const QString& caption, const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton),
           owner_(owner)
     {
     }
@@ -182,32 +179,21 @@ QString ApplicationTitle()
                                                   : started);
 }
 
-void ShowMessage(QWidget* owner, const QString& text)
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                 const std::function<void(QMessageBox&)>& opened)
 {
     // No parent: a window-modal box blocks its parent, in Qt's sense, and so
     // would keep the window system's close from the owner (see InputToBoxOnly).
-    CentredBox box(owner, text);
+    CentredBox box(owner, caption.isEmpty() ? ApplicationTitle() : caption, text);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
     const InputToBoxOnly modal(box);
-    const QPointer<QMessageBox> outer = openBox;
-    openBox = &box;
+    if (opened)
+        opened(box);
     box.exec();
-    openBox = outer;
-}
-
-bool MessageOpen()
-{
-    return openBox && openBox->isVisible();
-}
-
-void CloseMessage()
-{
-    if (openBox)
-        openBox->done(QMessageBox::Ok);
 }
 
 } // namespace Platform

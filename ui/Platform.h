@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace Platform {
@@ -28,14 +29,12 @@ QString TitleFromProgramName(const QString& name);
 QString ApplicationTitle();
 
 // A modal box centred on the screen: the text, no icon, one OK button that is
-// both the default and the escape button, captioned with ApplicationTitle().
-// Returns when the box is closed. The other windows take no input meanwhile,
-// but still repaint and still hear the window system's close.
-void ShowMessage(QWidget* owner, const QString& text);
-
-// Whether a box of ShowMessage is up.
-bool MessageOpen();
-// Closes the box that is up, as its OK button would.
-void CloseMessage();
+// both the default and the escape button, captioned with the caption given or,
+// without one, ApplicationTitle(). Returns when the box is closed. The other
+// windows take no input meanwhile, but still repaint and still hear the
+// window system's close. opened, if given, is told of the box just before
+// it shows; closing the box there (done) ends it as its OK button would.
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption = QString(),
+                 const std::function<void(QMessageBox&)>& opened = {});
 
 } // namespace Platform

@@ -11,12 +11,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -69,6 +75,27 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The caption must show whole in width pixels: where the machine lacks the
+// font the window is laid out for and a wider one stands in, the control's
+// font steps down in pixel size until it does. A caption that fits keeps the
+// font the control has.
+void FitCaption(QWidget* control, const QString& caption, int width)
+{
+    const QFont font = control->font();
+    const QFont fitted = FitToWidth(font, caption, width);
+    if (fitted.pixelSize() != font.pixelSize())
+        control->setFont(fitted);
+}
+
+// Where the style draws a button's or a check box's caption.
+int CaptionWidth(QAbstractButton* button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).width();
 }
 
 void Describe(QWidget* widget, const char* name, const char* description)
@@ -139,6 +166,8 @@ void TForm1::CreateControls()
     Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
                    "Label1", {21, 10, 236, 16});
     Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // Within the panel, as far from its right edge as from its left.
+    FitCaption(Label1, Label1->text(), Panel2->width() - 2 * Label1->x());
     // The label sizes itself to its caption, as wide as the font needs.
     Label1->adjustSize();
     delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
@@ -160,6 +189,12 @@ void TForm1::CreateControls()
     StaticText1->setPalette(footerPal);
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
+    // The footer is never narrower than the window's smallest width.
+    FitCaption(StaticText1, StaticText1->text(), kClientSize.width());
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        FitCaption(button, button->text(), CaptionWidth(button, QStyle::SE_PushButtonContents));
+    for (QCheckBox* box : {FigNbrBox, ProgressBox})
+        FitCaption(box, box->text(), CaptionWidth(box, QStyle::SE_CheckBoxContents));
 
     // The panel fills what the footer leaves; the controls keep their places.
     auto* layout = new QVBoxLayout(this);
@@ -192,12 +227,31 @@ void TForm1::CreateControls()
     connect(ProgressBox, &QCheckBox::toggled, this, [this] { ProgressBoxClick(ProgressBox); });
     for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
         ClickOnReturn(button);
+    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Grid1ContextPopup(at); });
+    CreateShortcuts();
 
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
     move(kWindowPos);
     Grid1->setFocus();
+}
+
+void TForm1::CreateShortcuts()
+{
+    // Anywhere in the program, the result box included: the box has the keys
+    // while it is up. close() takes the same path as the title bar's close.
+    for (const char* keys : {"Ctrl+Q", "Ctrl+W"}) {
+        auto* quit = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        quit->setContext(Qt::ApplicationShortcut);
+        connect(quit, &QShortcut::activated, this, &QWidget::close);
+    }
+    // In this window only: not over a box that is up.
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    about->setContext(Qt::WindowShortcut);
+    connect(about, &QShortcut::activated, this, &TForm1::ShowAbout);
 }
 
 void TForm1::DescribeControls()
@@ -288,9 +342,10 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
-    // Hidden during a search, where a rebuild would pull the board from under
-    // it; a tool can still toggle a hidden box, and that change is undone.
-    if (Searching() && FigNbrBox->isHidden()) {
+    // Hidden during a run, where a rebuild would pull the board from under
+    // the search; a tool can still toggle a hidden box, and that change is
+    // undone.
+    if (!runState_.Idle()) {
         const QSignalBlocker quiet(FigNbrBox);
         FigNbrBox->setChecked(!FigNbrBox->isChecked());
         return;
@@ -303,15 +358,43 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
     Panel2->setVisible(ProgressBox->isChecked());
 }
 
+void TForm1::Grid1ContextPopup(const QPoint& at)
+{
+    QMenu menu(Grid1);
+    menu.addActions({OpenLayoutAction, PasteLayoutAction, CopyLayoutAction, BuiltInLayoutAction});
+    menu.addSeparator();
+    const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
+    // The box opens once the menu has closed, not inside its event loop.
+    if (menu.exec(Grid1->mapToGlobal(at)) == about)
+        ShowAbout();
+}
+
+void TForm1::ShowAbout()
+{
+    const QString text =
+        QStringLiteral("Parcelot\nVersion %1\n\n%2\n\nMIT License\n"
+                       "Copyright (c) 2026 The Parcelot developers")
+            .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
+    // Modal like the result box: in a search's pause the search waits for it.
+    // A close while the box was up closed the box; without a search to
+    // unwind first, the window closes now.
+    if (ShowBox(text, QStringLiteral("About Parcelot")))
+        close();
+}
+
+bool TForm1::ShowBox(const QString& text, const QString& caption)
+{
+    Platform::ShowMessage(this, text, caption,
+                          [this](QMessageBox& box) { runState_.BoxOpens(box); });
+    return runState_.BoxCloses();
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers, and a result box inside
-    // the search or the solve handler: close the box, let them unwind, then
-    // close (SolveFwdBtnClick).
-    if (Searching() || Platform::MessageOpen()) {
-        closeRequested_ = true;
-        RequestStop();
-        Platform::CloseMessage();
+    // The search runs inside this window's handlers, and a box inside the
+    // search, the solve handler or another handler: the box closes, they
+    // unwind, and then the window closes (SolveFwdBtnClick, ShowAbout).
+    if (!runState_.CloseAsked()) {
         event->ignore();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "board.h"
 #include "display.h"
+#include "RunState.h"
 #include "layout.h"
 
 #include <QWidget>
@@ -20,7 +21,6 @@ class QPushButton;
 class QSlider;
 class StringGrid;
 enum class CellState;
-struct SearchRun;
 
 class TForm1 : public QWidget, public DisplayOps {
     Q_OBJECT
@@ -60,6 +60,11 @@ public:
 
     void InitBoard();
 
+    // The board's context menu, at a point of the board.
+    void Grid1ContextPopup(const QPoint& at);
+    // The box with the program's name, version, licence and attribution.
+    void ShowAbout();
+
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
 
@@ -71,7 +76,11 @@ public:
     QString LayoutLinkText() const;
 
     // Whether a search is running (it may be waiting in a pause).
-    bool Searching() const { return run_ != nullptr; }
+    bool Searching() const { return runState_.Searching(); }
+    // Whether a box of the window (the result box, the About box) is up.
+    bool BoxUp() const { return runState_.BoxUp(); }
+    // Asks the running search to stop and drops a solve waiting for it.
+    void RequestStop();
 
     // Display operations for the puzzle core.
     void ApplyDrawingFont() override;
@@ -99,6 +108,8 @@ protected:
 
 private:
     void CreateControls();
+    // Ctrl+Q and Ctrl+W close the window, F1 shows the About box.
+    void CreateShortcuts();
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
@@ -106,7 +117,9 @@ private:
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
-    void RequestStop();
+    // A box of Platform::ShowMessage, known to the run state while it is up.
+    // True when a close came meanwhile that is to be done now.
+    bool ShowBox(const QString& text, const QString& caption);
 
     // The board's context menu and its keys (LayoutCommand.cpp).
     void CreateBoardMenu();
@@ -124,11 +137,8 @@ private:
     // The layout of the board: the built-in one until the user brings another.
     TLayout layout_ = BuiltInLayout();
     TFigureLayout figureLayout_ = FigureLayout;
-    // The search in progress, while one runs.
-    SearchRun* run_ = nullptr;
-    // A solve button pressed during a search: run it once that one has ended.
-    QObject* pendingSolve_ = nullptr;
-    bool closeRequested_ = false;
+    // What the solve command is doing, and what waits for it.
+    RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
     // log's, in batches.
     AccessibleUpdates* updates_ = nullptr;
