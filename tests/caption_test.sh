@@ -7,22 +7,10 @@
 set -euo pipefail
 program=$1 out=$2 fonts=$3
 
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_CACHE_HOME=$work/cache
+. "$(dirname "$0")/x11_session.sh"
+x11_session_start
+work=$x11_work
+export QT_QPA_PLATFORM=xcb XDG_CACHE_HOME=$work/cache
 unset QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR
 
 if [ "$fonts" = stand-in ]; then
