@@ -460,10 +460,3 @@ std::string LayoutLink(const TLayout& layout)
     flush();
     return link;
 }
-
-TFigureLayout ToFigureLayout(const TLayout& layout)
-{
-    TFigureLayout table{};
-    std::copy_n(layout.Table.begin(), std::min(layout.Table.size(), table.size()), table.begin());
-    return table;
-}

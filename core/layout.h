@@ -29,6 +29,3 @@ bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason);
 // The layout as a link the web editors open:
 // https://puzz.link/p?starbattle/WIDTH/HEIGHT/STARS/BORDERS.
 std::string LayoutLink(const TLayout& layout);
-
-// The layout as the board takes it; only for a 6 x 6 layout.
-TFigureLayout ToFigureLayout(const TLayout& layout);

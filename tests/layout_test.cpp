@@ -54,7 +54,7 @@ TEST_P(BuiltInForms, GiveTheBuiltInLayoutAndItsRuns)
     TGridDef grid;
     TFigLocs figLocs;
     for (const bool forward : {true, false}) {
-        BuildBoard(display, grid, figLocs, ToFigureLayout(layout));
+        BuildBoard(display, grid, figLocs, layout);
         display.animating = false;
         SearchRun run(display, grid, figLocs);
         run.SearchForward = forward;
@@ -225,7 +225,7 @@ TEST(CountSolutions, CountsEverySolutionAndLeavesTheBoard)
         RecordingDisplay display;
         TGridDef grid;
         TFigLocs figLocs;
-        BuildBoard(display, grid, figLocs, ToFigureLayout(layout));
+        BuildBoard(display, grid, figLocs, layout);
         const TGridDef before = grid;
         EXPECT_EQ(CountSolutions(grid, figLocs), Enumerated(layout)) << table;
         EXPECT_EQ(grid, before);

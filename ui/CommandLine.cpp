@@ -130,7 +130,7 @@ int Solve(const TLayout& layout, bool reverse)
     ConsoleDisplay display;
     TGridDef gridDef;
     TFigLocs figLocs;
-    BuildBoard(display, gridDef, figLocs, ToFigureLayout(layout));
+    BuildBoard(display, gridDef, figLocs, layout);
     SearchRun run(display, gridDef, figLocs);
     run.SearchForward = !reverse;
     run.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
@@ -146,7 +146,7 @@ int Solve(const TLayout& layout, bool reverse)
     for (size_t r = 0; r < side; ++r) {
         for (size_t c = 0; c < side; ++c) {
             const int32_t state = gridDef[c][r];
-            board += state == StarMark ? '*' : static_cast<char>('0' + state);
+            board += state == StarMarkFor(layout.Side) ? '*' : static_cast<char>('0' + state);
         }
         board += '\n';
     }
@@ -160,7 +160,7 @@ int Count(const TLayout& layout)
     ConsoleDisplay display;
     TGridDef gridDef;
     TFigLocs figLocs;
-    BuildBoard(display, gridDef, figLocs, ToFigureLayout(layout));
+    BuildBoard(display, gridDef, figLocs, layout);
     const int64_t solutions = CountSolutions(gridDef, figLocs);
     std::printf("Solutions: %lld\n", static_cast<long long>(solutions));
     if (Written() != 0)

@@ -55,8 +55,7 @@ void TForm1::CreateBoardMenu()
 
 void TForm1::BringLayout(const TLayout& layout)
 {
-    layout_ = layout;
-    figureLayout_ = ToFigureLayout(layout);
+    brought_ = layout;
     // Before the window is up, its first build takes the layout.
     if (activated_)
         ResetBtnClick(this);
@@ -64,7 +63,7 @@ void TForm1::BringLayout(const TLayout& layout)
 
 QString TForm1::LayoutLinkText() const
 {
-    return QString::fromStdString(LayoutLink(layout_));
+    return QString::fromStdString(LayoutLink(BoardLayout()));
 }
 
 void TForm1::RefuseLayout(const QString& reason)

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class AccessibleUpdates;
 class QAction;
 class QMimeData;
@@ -98,6 +100,9 @@ public:
 protected:
     // The figure layout the board is built from: the built-in one, or a test's.
     virtual const TFigureLayout& Layout() const;
+    // The layout of any size the board is built from: Layout() unless a
+    // test brings another.
+    virtual TLayout BoardLayout() const;
 
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -137,9 +142,11 @@ private:
     void RefuseLayout(const QString& reason);
 
     bool activated_ = false;
-    // The layout of the board: the built-in one until the user brings another.
-    TLayout layout_ = BuiltInLayout();
-    TFigureLayout figureLayout_ = FigureLayout;
+    // The layout the user brought, once one was; until then the board's is
+    // the built-in one.
+    std::optional<TLayout> brought_;
+    // The layout of the board's last rebuild: its side and its stars.
+    TLayout builtLayout_;
     // What the solve command is doing, and what waits for it.
     RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
