@@ -1,6 +1,8 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,12 +59,15 @@ bool IsInput(QEvent::Type type)
 
 // While a box is up, the user's input reaches no window but the box's, and a
 // window of the application that becomes active hands that on to the box.
+// Keys that the window system gives another window (where it keeps the
+// keyboard with a window the user clicked, as weston does) are the box's:
+// Return, Escape and Space answer it wherever the keyboard is.
 //
 // Qt's own modality would do this, but it also drops the window system's close
 // of a blocked window before the window hears of it, and a close of the main
-// window must close the box and end the program. So the box is modal to no
-// window in Qt's sense (window-modal without a parent), and this filter keeps
-// the input from the others instead.
+// window must close the box and end the program. So the box blocks no window
+// in Qt's sense (see ShowMessage), and this filter keeps the input from the
+// others instead.
 class InputToBoxOnly : public QObject {
 public:
     explicit InputToBoxOnly(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
@@ -76,6 +81,8 @@ protected:
             return false;
         if (!Outside(watched))
             return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            ToBox(*static_cast<QKeyEvent*>(event));
         if (input)
             return true;
         box_.activateWindow();
@@ -93,6 +100,19 @@ private:
         return false;
     }
 
+    // The key as the box's window would have had it: to its focus widget
+    // (the OK button), and on to the box if that leaves it.
+    void ToBox(const QKeyEvent& key)
+    {
+        QWindow* window = box_.windowHandle();
+        if (!window || !box_.isVisible())
+            return;
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), static_cast<quint16>(key.count()));
+        QCoreApplication::sendEvent(window, &copy);
+    }
+
     QWidget& box_;
 };
 
@@ -101,17 +121,40 @@ private:
 // before the window system maps it.
 class CentredBox : public QMessageBox {
 public:
-    CentredBox(QWidget* owner, const QString& text)
-        : QMessageBox(QMessageBox::NoIcon, Platform::ApplicationTitle(), text,
+    CentredBox(QWidget* owner, const QString& text, const Platform::MessageLook& look)
+        : QMessageBox(QMessageBox::NoIcon,
+                      look.title.isEmpty() ? Platform::ApplicationTitle() : look.title, text,
                       QMessageBox::NoButton),
           owner_(owner)
     {
+        setTextFormat(look.richText ? Qt::RichText : Qt::PlainText);
+        if (!look.icon.isNull())
+            setIconPixmap(look.icon);
+    }
+
+    // Runs until the box is hidden, whatever hides it.
+    void Exec()
+    {
+        QEventLoop loop;
+        loop_ = &loop;
+        show();
+        if (isVisible())
+            loop.exec(QEventLoop::DialogExec);
+        loop_ = nullptr;
+    }
+
+    void setVisible(bool visible) override
+    {
+        QMessageBox::setVisible(visible);
+        if (!visible && loop_)
+            loop_->exit();
     }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        FitTitleBar();
         QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -129,7 +172,33 @@ protected:
     }
 
 private:
+    // On Wayland the title bar is Qt's own, drawn inside the box's window:
+    // the caption centred over the whole frame, in 14-pixel type, but cut off
+    // where the bar's three buttons begin, 77 pixels from the frame's right
+    // edge, the frame being 6 pixels wider than the box. A box narrower than
+    // that needs is widened to it; elsewhere the window system draws the bar,
+    // and the box keeps the size its contents give it.
+    void FitTitleBar()
+    {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        // Where the bar measures the caption (the font it was prepared in) and
+        // where it draws it.
+        const QFont measured;
+        QFont drawn = measured;
+        drawn.setPixelSize(14);
+        const int placed = QFontMetrics(measured).horizontalAdvance(windowTitle());
+        const int cut = QFontMetrics(drawn).horizontalAdvance(windowTitle());
+        constexpr int kFrame = 6, kButtons = 77, kSlack = 4;
+        const int frameWidth = 2 * std::max(placed, cut) - std::min(placed, cut) + 2 * kButtons;
+        const int needed = frameWidth - kFrame + kSlack;
+        if (width() >= needed)
+            return;
+        setFixedWidth(needed);
+    }
+
     QPointer<QWidget> owner_;
+    QEventLoop* loop_ = nullptr;
 };
 
 } // namespace
@@ -182,20 +251,39 @@ QString ApplicationTitle()
                                                   : started);
 }
 
-void ShowMessage(QWidget* owner, const QString& text)
+void ShowMessage(QWidget* owner, const QString& text, const MessageLook& look)
 {
-    // No parent: a window-modal box blocks its parent, in Qt's sense, and so
-    // would keep the window system's close from the owner (see InputToBoxOnly).
-    CentredBox box(owner, text);
+    // No widget parent: a window-modal box would block its parent in Qt's
+    // sense, and so keep the window system's close from the owner (see
+    // InputToBoxOnly).
+    CentredBox box(owner, text, look);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
+    // The owner's window is the box's parent for the window system (X11's
+    // WM_TRANSIENT_FOR, Wayland's xdg_toplevel.set_parent), which keeps the
+    // box above it, on its workspace, and shown or hidden with it. Both are
+    // sent when the box is shown; after that Qt's own idea of the parent is
+    // dropped again, since a window-modal box blocks its parent's close.
+    QWindow* parent = owner && owner->window()->windowHandle() ? owner->window()->windowHandle()
+                                                               : nullptr;
+    if (parent) {
+        box.winId(); // creates the window to give it the parent
+        box.windowHandle()->setTransientParent(parent);
+    }
+
     const InputToBoxOnly modal(box);
     const QPointer<QMessageBox> outer = openBox;
     openBox = &box;
-    box.exec();
+    box.show();
+    if (parent && box.windowHandle()) {
+        box.windowHandle()->setTransientParent(nullptr);
+        // Has Qt look again at whether the owner is blocked, now by no one.
+        parent->setTransientParent(parent->transientParent());
+    }
+    box.Exec();
     openBox = outer;
 }
 
