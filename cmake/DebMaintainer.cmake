@@ -1,4 +1,5 @@
-# Read by cpack before it builds a package (CPACK_PROJECT_CONFIG_FILE). The
+# Read by cpack before it builds a package (CPACK_PROJECT_CONFIG_FILE): the
+# maintainer, and the time the files are stamped with. The
 # Debian package names a maintainer with a mail address, which the project
 # does not have: it is whoever builds the package, given as for Debian's own
 # tools (dch, debuild) by DEBFULLNAME and DEBEMAIL, or NAME and EMAIL.
@@ -22,4 +23,18 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             "Debian's tools expect, e.g. DEBFULLNAME='Your Name' DEBEMAIL=you@your.domain cpack -G DEB")
     endif()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${parcelot_name} <${parcelot_mail}>")
+endif()
+
+# Reproducible packages: cpack stamps every file, folder and archive member
+# with SOURCE_DATE_EPOCH where it is set, as Debian's reproducible builds
+# have it, so the same sources give the same bytes. A packager's (or
+# dpkg-buildpackage's) own value stands; otherwise it is the time of the last
+# commit, where the sources are a git checkout.
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND CPACK_PARCELOT_GIT)
+    execute_process(COMMAND "${CPACK_PARCELOT_GIT}" -C "${CPACK_PARCELOT_SOURCE_DIR}" log -1 --format=%ct
+                    OUTPUT_VARIABLE parcelot_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE parcelot_git_result ERROR_QUIET)
+    if(parcelot_git_result EQUAL 0 AND parcelot_commit_time MATCHES "^[0-9]+$")
+        set(ENV{SOURCE_DATE_EPOCH} "${parcelot_commit_time}")
+    endif()
 endif()

@@ -84,6 +84,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebMaintainer.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebChangelog.cmake)
 set(CPACK_PARCELOT_CHANGELOG ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.in)
 set(CPACK_PARCELOT_GZIP ${PARCELOT_GZIP})
+find_program(PARCELOT_GIT git)
+set(CPACK_PARCELOT_GIT ${PARCELOT_GIT})
+set(CPACK_PARCELOT_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -100,3 +103,25 @@ two stars touch, not even diagonally. Parcelot places the stars by trial and\n\
 error, animates every trial at a speed you set, writes a step log, and\n\
 reports the cells tested, the placements tried and the time taken.")
 include(CPack)
+
+# Every install keeps its own list of the files it put in place, one per
+# destination (DESTDIR and prefix), under install-manifests/ in the build
+# folder: build/install_manifest.txt lists only the last install, and cpack's
+# own install rewrites it with the package's /usr paths.
+# scripts/uninstall.sh reads the list of the prefix it is given. The rule is
+# added once the whole project is read, so that it runs last and sees every
+# file; cpack's staging is not kept.
+function(parcelot_keep_install_manifest)
+    install(CODE "set(PARCELOT_MANIFESTS_DIR [[${PROJECT_BINARY_DIR}/install-manifests]])")
+    install(CODE [[
+        if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
+            string(REGEX REPLACE "//+" "/" parcelot_dest "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+            string(REGEX REPLACE "(.)/$" "\\1" parcelot_dest "${parcelot_dest}")
+            string(REPLACE "%" "%25" parcelot_key "${parcelot_dest}")
+            string(REPLACE "/" "%2F" parcelot_key "${parcelot_key}")
+            list(JOIN CMAKE_INSTALL_MANIFEST_FILES "\n" parcelot_files)
+            file(WRITE "${PARCELOT_MANIFESTS_DIR}/${parcelot_key}.txt" "${parcelot_files}\n")
+        endif()
+    ]])
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL parcelot_keep_install_manifest)

@@ -14,3 +14,9 @@ set_tests_properties(install.cmake-install install.deb PROPERTIES
     RESOURCE_LOCK parcelot_install_manifest)
 # The longest of them (see tests/CMakeLists.txt on COST).
 set_tests_properties(install.deb PROPERTIES COST 10)
+
+# A packager's configures: the program alone, and without the test packages.
+add_test(NAME install.configure
+         COMMAND bash ${PROJECT_SOURCE_DIR}/tests/configure_test.sh ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+set_tests_properties(install.configure PROPERTIES
+    LABELS install TIMEOUT 120 ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")

@@ -26,6 +26,8 @@ if [ "$mode" = test ]; then
     packages+=(qt6-base-private-dev xvfb xauth desktop-file-utils appstream dpkg-dev fakeroot file librsvg2-bin)
     # The package's checks (lintian, man's own warnings) and the window icon's (xprop).
     packages+=(lintian man-db x11-utils)
+    # The package's time stamp is the last commit's.
+    packages+=(git)
     # A real assistive tool's side (buses, registry, client library), a dark
     # desktop palette, and a Wayland compositor.
     packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
@@ -43,35 +45,50 @@ if [ ${#missing[@]} -gt 0 ]; then
         sudo=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q || fail "apt-get update (is the network or the package mirror reachable?)"
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q ||
+        fail "apt-get update (is the network or the package mirror reachable?)"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}" ||
         fail "apt-get install ${missing[*]}"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() { # build PRESET: configure and build with a preset of CMakePresets.json
+build() { # build PRESET [TARGET...]: configure and build with a preset of CMakePresets.json
     local preset=$1
+    shift
     say "configuring ($preset)"
     cmake --preset "$preset" >"build-$preset.configure.log" 2>&1 ||
         { cat "build-$preset.configure.log" >&2; fail "cmake configure ($preset), log above"; }
-    say "building ($preset)"
-    cmake --build --preset "$preset" -j "$jobs" || fail "build ($preset)"
+    say "building ($preset${*:+: $*})"
+    cmake --build --preset "$preset" -j "$jobs" ${1:+--target "$@"} || fail "build ($preset)"
 }
 
 if [ "$mode" = run ]; then
-    build default
+    # The program alone: the tests and benchmarks are built by test.
+    build default parcelot
     say "starting build/parcelot"
     exec ./build/parcelot
 fi
 
+# run_tests PRESET WHAT: the tests of PRESET, with a TMPDIR of their own that
+# they must leave empty: each test removes what it puts there.
+run_tests() {
+    local preset=$1 what=$2 tmp left rc=0
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/parcelot-tests.XXXXXX")
+    TMPDIR=$tmp ctest --preset "$preset" -j "$jobs" || rc=$?
+    left=$(find "$tmp" -mindepth 1 -maxdepth 1 -printf '%P ')
+    rm -rf "$tmp"
+    [ $rc -eq 0 ] || fail "$what (see the output above)"
+    [ -z "$left" ] || fail "$what left files behind in their TMPDIR: $left"
+}
+
 build default
 say "running the tests"
-ctest --preset default -j "$jobs" || fail "tests (see the output above)"
+run_tests default tests
 
 # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails its test.
 build asan
 say "running the tests under the sanitizers"
-ctest --preset asan -j "$jobs" || fail "tests under the sanitizers (see the output above)"
+run_tests asan "tests under the sanitizers"
 say "all tests passed"

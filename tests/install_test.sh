@@ -37,7 +37,15 @@ scratch=$(mktemp -d "$build/install-tests/$check.XXXXXX")
 # list a user may keep from a real install to uninstall it. The checks that run
 # them call keep_manifest first, and it is put back as it was when they end.
 # (CTest runs those checks one at a time.)
+# Every install also keeps a list of its own under BUILD_DIR/install-manifests,
+# named after its destination (see cmake/Install.cmake); those of the checks'
+# installs, all under the scratch folder, go with it.
 manifest=$build/install_manifest.txt
+manifest_key() { # manifest_key DESTINATION: the name of its list
+    local key=$1
+    key=${key//%/%25}
+    echo "${key//\//%2F}"
+}
 saved_manifest=
 keep_manifest() {
     saved_manifest=$scratch/install_manifest.saved
@@ -54,6 +62,7 @@ finish() {
             rm -f "$manifest"
         fi
     fi
+    rm -f "$build/install-manifests/$(manifest_key "$scratch")"*.txt
     if [ $rc -eq 0 ]; then
         rm -rf "$scratch"
     else
@@ -234,7 +243,7 @@ cmake-install)
         # standard ones, and never touches another program's file.
         mkdir -p "$destdir$prefix/share/applications" "$destdir$prefix/share/icons/hicolor/48x48/apps"
         touch "$destdir$prefix/share/applications/other.desktop" "$destdir$prefix/share/icons/hicolor/48x48/apps/other.png"
-        run "$scratch/uninstall.log" env DESTDIR="$destdir" bash "$src/scripts/uninstall.sh" "$prefix" "$manifest"
+        run "$scratch/uninstall.log" env DESTDIR="$destdir" PARCELOT_BUILD="$build" bash "$src/scripts/uninstall.sh" "$prefix"
         left=$(cd "$destdir$prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
         expected="./${prefix_and_dir#*:} ./share ./share/applications ./share/applications/other.desktop ./share/icons"
         expected+=" ./share/icons/hicolor ./share/icons/hicolor/48x48 ./share/icons/hicolor/48x48/apps"
@@ -250,6 +259,11 @@ deb)
     need man man-db
     need lintian lintian
     keep_manifest
+    # The README's order: an install to a prefix of one's own first; the
+    # package built after it must not keep it from being uninstalled (below).
+    home_prefix=/home/someone/.local
+    home=$scratch/home
+    run "$scratch/home-install.log" env DESTDIR="$home" "$cmake" --install "$build" --prefix "$home_prefix"
     # The builder is the package's maintainer; without a name and address
     # cpack stops and says how to give them.
     echo "building the package with cpack, no maintainer given"
@@ -261,8 +275,11 @@ deb)
     echo "building the package with cpack"
     # .invalid: a domain that can never exist (RFC 2606), for a test's package.
     maintainer="Parcelot package test <package-test@parcelot.invalid>"
-    (cd "$scratch" && run "$scratch/cpack.log" env DEBFULLNAME="${maintainer% <*}" DEBEMAIL="package-test@parcelot.invalid" \
-        "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out")
+    build_package() { # build_package OUT: the package built into OUT
+        (cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
+            DEBEMAIL="package-test@parcelot.invalid" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$1")
+    }
+    build_package "$scratch/out"
     debs=("$scratch"/out/parcelot_*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
         die "expected one parcelot_*.deb from cpack, found: ${debs[*]##*/}"
@@ -295,12 +312,45 @@ deb)
 
     # Debian's own checks of a package, with their default profile: errors
     # (E:) and warnings (W:) fail, information (I:) and notes do not.
-    if lintian --allow-root --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+    # Its temporary files in a folder of the check's own.
+    mkdir -p "$scratch/tmp"
+    if TMPDIR=$scratch/tmp lintian --allow-root --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
         cat "$scratch/lintian.log"
     else
         cat "$scratch/lintian.log" >&2
         fail "lintian finds errors or warnings in the package (or did not run)"
     fi
+
+    # Reproducible: every file, folder and archive member is stamped with the
+    # last commit's time, and a second package of the same build, seconds
+    # later, has the same bytes.
+    if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+        stamp=$(TZ=UTC date -d "@$(git -C "$src" log -1 --format=%ct)" '+%Y-%m-%d %H:%M:%S')
+        others=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | grep -vF " $stamp ./" || true)
+        [ -z "$others" ] || fail "files not stamped with the last commit's time ($stamp): $others"
+        members=$(TZ=UTC ar tv "$deb" | grep -vF " $(TZ=UTC date -d "$stamp" '+%b %e %H:%M %Y') " || true)
+        [ -z "$members" ] || fail "package members not stamped with the last commit's time ($stamp): $members"
+    fi
+    build_package "$scratch/again"
+    if ! cmp "$deb" "$scratch/again/${deb##*/}"; then
+        fail "two packages of the same build differ"
+    fi
+
+    # The install made before the package comes off again, whole.
+    PARCELOT_BUILD="$build" DESTDIR="$home" bash "$src/scripts/uninstall.sh" "$home_prefix" >"$scratch/uninstall.log" 2>&1 ||
+        { cat "$scratch/uninstall.log" >&2; fail "uninstall.sh $home_prefix failed after cpack"; }
+    ! grep -q 'left alone' "$scratch/uninstall.log" || { cat "$scratch/uninstall.log" >&2; fail "uninstall.sh took cpack's list"; }
+    left=$(cd "$home$home_prefix" && find . -mindepth 1 | sort | tr '\n' ' ')
+    [ "$left" = "./bin ./share ./share/man " ] || fail "after cpack and uninstall.sh $home_prefix: left '$left'"
+    # Run again, it says there is nothing to remove; a prefix never
+    # installed to has no list.
+    out=$(PARCELOT_BUILD="$build" DESTDIR="$home" bash "$src/scripts/uninstall.sh" "$home_prefix" 2>&1) ||
+        fail "uninstall.sh again: $out"
+    grep -q 'nothing to remove' <<<"$out" || fail "uninstall.sh again does not say there is nothing to remove: $out"
+    if out=$(PARCELOT_BUILD="$build" DESTDIR="$home" bash "$src/scripts/uninstall.sh" /opt/elsewhere 2>&1); then
+        fail "uninstall.sh of a prefix never installed to succeeds: $out"
+    fi
+    grep -q 'nothing to remove' <<<"$out" || fail "uninstall.sh of a prefix never installed to: $out"
     ;;
 
 *)

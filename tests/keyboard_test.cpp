@@ -5,11 +5,13 @@
 #include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
+#include "Platform.h"
 #include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -99,6 +101,10 @@ private slots:
     void keysDuringARun_data();
     void keysDuringARun();
     void keysDuringAWaitWaitForTheNextPause();
+    void quitKeysClose_data();
+    void quitKeysClose();
+    void aboutBox_data();
+    void aboutBox();
 };
 
 void KeyboardTest::forwardRunFromTheKeyboardAlone()
@@ -371,6 +377,213 @@ void KeyboardTest::keysDuringAWaitWaitForTheNextPause()
     QVERIFY(pressedInAPause);
     QCOMPARE(MemoLineCount(form), 0);
 #endif
+}
+
+// Where the user is when pressing Ctrl+Q or Ctrl+W.
+enum class QuitWhere { Board, Log, Pause, Wait, ResultBox, AboutBox };
+Q_DECLARE_METATYPE(QuitWhere)
+
+void KeyboardTest::quitKeysClose_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QuitWhere>("where");
+    for (const auto& [key, name] : {std::pair{Qt::Key_Q, "Ctrl+Q"}, std::pair{Qt::Key_W, "Ctrl+W"}}) {
+        const QByteArray k = name;
+        QTest::newRow(k + ", on the board") << key << QuitWhere::Board;
+        QTest::newRow(k + ", in the log") << key << QuitWhere::Log;
+        QTest::newRow(k + ", in a pause's events") << key << QuitWhere::Pause;
+        QTest::newRow(k + ", arriving during a wait") << key << QuitWhere::Wait;
+        QTest::newRow(k + ", to the result box") << key << QuitWhere::ResultBox;
+        QTest::newRow(k + ", to the About box") << key << QuitWhere::AboutBox;
+    }
+}
+
+void KeyboardTest::quitKeysClose()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(QuitWhere, where);
+#ifndef PARCELOT_HAVE_QPA
+    if (where == QuitWhere::Wait)
+        QSKIP("needs Qt's platform headers (qt6-base-private-dev) to queue keys as a desktop does");
+#endif
+    PausingForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto quit = [&] { Press(key, Qt::ControlModifier); };
+    MessageWatcher boxes;
+    bool boxClosedByTheKey = false;
+    int linesAtTheKey = -1;
+    boxes.onBox = [&](QMessageBox* box) {
+        if (where != QuitWhere::ResultBox && where != QuitWhere::AboutBox)
+            return;
+        // The box has the keys while it is up.
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QCOMPARE(QApplication::focusWidget()->window(), box);
+        quit();
+        boxClosedByTheKey = !box->isVisible();
+    };
+    switch (where) {
+    case QuitWhere::Board:
+        quit();
+        break;
+    case QuitWhere::Log:
+        form.Memo1->setFocus(Qt::TabFocusReason);
+        quit();
+        break;
+    case QuitWhere::Pause:
+    case QuitWhere::Wait:
+        form.delaybar->setValue(700); // 300 ms waits
+        form.onPause = [&](int pause) {
+            // The pause whose events take the key.
+            if (pause == (where == QuitWhere::Pause ? 3 : 4))
+                linesAtTheKey = MemoLineCount(form);
+            if (pause != 3)
+                return;
+            if (where == QuitWhere::Pause) {
+                form.Grid1->setFocus();
+                quit();
+                return;
+            }
+#ifdef PARCELOT_HAVE_QPA
+            // As the desktop delivers it, while the pause waits.
+            QTimer::singleShot(100, &form, [&] {
+                QWindow* window = form.windowHandle();
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window, QEvent::KeyPress, key, Qt::ControlModifier);
+                QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    window, QEvent::KeyRelease, key, Qt::ControlModifier);
+            });
+#endif
+        };
+        form.SolveFwdBtn->click();
+        break;
+    case QuitWhere::ResultBox:
+        form.ProgressBox->click();
+        form.SolveFwdBtn->click();
+        break;
+    case QuitWhere::AboutBox:
+        Press(Qt::Key_F1);
+        break;
+    }
+    QVERIFY(!form.Searching());
+    QVERIFY(!form.isVisible());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
+    if (where == QuitWhere::ResultBox || where == QuitWhere::AboutBox) {
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxClosedByTheKey);
+    }
+    else {
+        QVERIFY(boxes.seen.isEmpty());
+    }
+    // The run stopped in the pause that handled the key (a key arriving
+    // during a wait is handled with the next pause's events), and wrote no
+    // more.
+    if (where == QuitWhere::Pause || where == QuitWhere::Wait) {
+        QCOMPARE(form.pauses, where == QuitWhere::Pause ? 3 : 4);
+        QCOMPARE(MemoLineCount(form), linesAtTheKey);
+    }
+}
+
+enum class AboutFrom { F1, MenuByMouse, MenuByKey, F1InAPause };
+Q_DECLARE_METATYPE(AboutFrom)
+
+void KeyboardTest::aboutBox_data()
+{
+    QTest::addColumn<AboutFrom>("from");
+    QTest::newRow("F1") << AboutFrom::F1;
+    QTest::newRow("board's menu, right click") << AboutFrom::MenuByMouse;
+    QTest::newRow("board's menu, menu key") << AboutFrom::MenuByKey;
+    QTest::newRow("F1 in a pause: the search waits") << AboutFrom::F1InAPause;
+}
+
+void KeyboardTest::aboutBox()
+{
+    QFETCH(AboutFrom, from);
+    PausingForm form;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The menu's entry, chosen as a user does once the menu is up.
+    QStringList menuEntries;
+    QTimer menuAnswerer;
+    menuAnswerer.setInterval(5);
+    connect(&menuAnswerer, &QTimer::timeout, &form, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        for (const QAction* action : menu->actions())
+            menuEntries << action->text();
+        QAction* about = menu->actions().value(menuEntries.indexOf("About Parcelot"));
+        if (about)
+            menu->setActiveAction(about);
+        QTest::keyClick(menu, about ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    menuAnswerer.start();
+
+    MessageWatcher boxes;
+    bool throughPlatform = false;
+    int linesWhenUp = -1;
+    int pausesWhenUp = -1;
+    boxes.onBox = [&](QMessageBox* box) {
+        if (box->windowTitle() != "About Parcelot")
+            return;
+        throughPlatform = Platform::MessageOpen();
+        linesWhenUp = MemoLineCount(form);
+        pausesWhenUp = form.pauses;
+        // Held for a while: a search in a pause stays where it is.
+        QTest::qWait(300);
+        QCOMPARE(MemoLineCount(form), linesWhenUp);
+        QCOMPARE(form.pauses, pausesWhenUp);
+    };
+    const QPoint inCell = form.Grid1->CellRect(2, 1).center();
+    switch (from) {
+    case AboutFrom::F1:
+        Press(Qt::Key_F1);
+        break;
+    case AboutFrom::MenuByMouse: {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, inCell, form.Grid1->mapToGlobal(inCell));
+        QApplication::sendEvent(form.Grid1, &click);
+        break;
+    }
+    case AboutFrom::MenuByKey: {
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, inCell, form.Grid1->mapToGlobal(inCell));
+        QApplication::sendEvent(form.Grid1, &key);
+        break;
+    }
+    case AboutFrom::F1InAPause:
+        form.delaybar->setValue(form.delaybar->maximum());
+        form.onPause = [&](int pause) {
+            if (pause == 5)
+                Press(Qt::Key_F1);
+        };
+        form.SolveFwdBtn->click();
+        break;
+    }
+    QVERIFY(!form.Searching());
+    QVERIFY(form.isVisible());
+    if (from == AboutFrom::MenuByMouse || from == AboutFrom::MenuByKey)
+        QVERIFY2(menuEntries.contains("About Parcelot"), qPrintable(menuEntries.join(", ")));
+    const QStringList titles = [&] {
+        QStringList t;
+        for (const MessageWatcher::Seen& seen : boxes.seen)
+            t << seen.title;
+        return t;
+    }();
+    QCOMPARE(titles.count("About Parcelot"), 1);
+    const MessageWatcher::Seen& about = boxes.seen[titles.indexOf("About Parcelot")];
+    QVERIFY(throughPlatform);
+    QVERIFY(about.okIsDefaultAndEscape);
+    for (const QString& part : {QString("Parcelot"), QString("Version " PARCELOT_VERSION),
+                                QString("MIT License"), form.StaticText1->text()})
+        QVERIFY2(about.text.contains(part), qPrintable(about.text));
+    if (from == AboutFrom::F1InAPause) {
+        // The search went on once the box was closed, to its end.
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.last().text, QString("We have a solution!"));
+        QCOMPARE(MemoLineCount(form), 31);
+        QCOMPARE(pausesWhenUp, 5);
+    }
+    else {
+        QCOMPARE(boxes.seen.size(), 1);
+    }
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -121,15 +121,12 @@ private:
 // before the window system maps it.
 class CentredBox : public QMessageBox {
 public:
-    CentredBox(QWidget* owner, const QString& text, const Platform::MessageLook& look)
-        : QMessageBox(QMessageBox::NoIcon,
-                      look.title.isEmpty() ? Platform::ApplicationTitle() : look.title, text,
-                      QMessageBox::NoButton),
+    CentredBox(QWidget* owner, const QString& caption, const QString& text)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton),
           owner_(owner)
     {
-        setTextFormat(look.richText ? Qt::RichText : Qt::PlainText);
-        if (!look.icon.isNull())
-            setIconPixmap(look.icon);
+        // A text is never taken for markup, whatever it quotes.
+        setTextFormat(Qt::PlainText);
     }
 
     // Runs until the box is hidden, whatever hides it.
@@ -251,12 +248,12 @@ QString ApplicationTitle()
                                                   : started);
 }
 
-void ShowMessage(QWidget* owner, const QString& text, const MessageLook& look)
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption)
 {
     // No widget parent: a window-modal box would block its parent in Qt's
     // sense, and so keep the window system's close from the owner (see
     // InputToBoxOnly).
-    CentredBox box(owner, text, look);
+    CentredBox box(owner, caption.isEmpty() ? ApplicationTitle() : caption, text);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);

@@ -1,7 +1,6 @@
 // The few services of the desktop that the window relies on.
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 
 #include <functional>
@@ -28,21 +27,14 @@ QString TitleFromProgramName(const QString& name);
 // name rather than its target's).
 QString ApplicationTitle();
 
-// What a box of ShowMessage shows besides its text; by default, nothing.
-struct MessageLook {
-    QString title;        // its caption; empty: ApplicationTitle()
-    QPixmap icon;         // beside the text; null: no icon
-    bool richText = false; // the text is HTML (links open in the browser); else plain
-};
-
-// A modal box centred on the screen: the text, one OK button that is both
-// the default and the escape button, captioned with ApplicationTitle(), no
-// icon (unless look says otherwise). The owner's window is its parent for the
-// window system. Returns when the box is closed. The other windows take no
-// input meanwhile, but still repaint and still hear the window system's close;
-// keys that reach them are the box's. Every box of the program is one of
-// these.
-void ShowMessage(QWidget* owner, const QString& text, const MessageLook& look = {});
+// A modal box centred on the screen: the text (plain, never markup), no
+// icon, one OK button that is both the default and the escape button,
+// captioned with the caption given or, without one, ApplicationTitle(). The
+// owner's window is its parent for the window system. Returns when the box is
+// closed. The other windows take no input meanwhile, but still repaint and
+// still hear the window system's close; keys that reach them are the box's.
+// Every box the program opens is one of these.
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption = QString());
 
 // Whether a box of ShowMessage is up.
 bool MessageOpen();

@@ -11,10 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
@@ -191,12 +194,31 @@ void TForm1::CreateControls()
     connect(ProgressBox, &QCheckBox::toggled, this, [this] { ProgressBoxClick(ProgressBox); });
     for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
         ClickOnReturn(button);
+    Grid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Grid1ContextPopup(at); });
+    CreateShortcuts();
 
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
     move(kWindowPos);
     Grid1->setFocus();
+}
+
+void TForm1::CreateShortcuts()
+{
+    // Anywhere in the program, the result box included: the box has the keys
+    // while it is up. close() takes the same path as the title bar's close.
+    for (const char* keys : {"Ctrl+Q", "Ctrl+W"}) {
+        auto* quit = new QShortcut(QKeySequence(QLatin1String(keys)), this);
+        quit->setContext(Qt::ApplicationShortcut);
+        connect(quit, &QShortcut::activated, this, &QWidget::close);
+    }
+    // In this window only: not over a box that is up.
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    about->setContext(Qt::WindowShortcut);
+    connect(about, &QShortcut::activated, this, &TForm1::ShowAbout);
 }
 
 void TForm1::DescribeControls()
@@ -300,6 +322,31 @@ void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 void TForm1::ProgressBoxClick(QObject* /*sender*/)
 {
     Panel2->setVisible(ProgressBox->isChecked());
+}
+
+void TForm1::Grid1ContextPopup(const QPoint& at)
+{
+    QMenu menu(Grid1);
+    const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
+    // The box opens once the menu has closed, not inside its event loop.
+    if (menu.exec(Grid1->mapToGlobal(at)) == about)
+        ShowAbout();
+}
+
+void TForm1::ShowAbout()
+{
+    const QString text =
+        QStringLiteral("Parcelot\nVersion %1\n\n%2\n\nMIT License\n"
+                       "Copyright (c) 2026 The Parcelot developers")
+            .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
+    // Modal like the result box: in a search's pause the search waits for it.
+    Platform::ShowMessage(this, text, QStringLiteral("About Parcelot"));
+    // A close while the box was up closed the box; without a search to
+    // unwind first, the window closes now.
+    if (closeRequested_ && !Searching()) {
+        closeRequested_ = false;
+        close();
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -51,6 +51,11 @@ public:
 
     void InitBoard();
 
+    // The board's context menu, at a point of the board.
+    void Grid1ContextPopup(const QPoint& at);
+    // The box with the program's name, version, licence and attribution.
+    void ShowAbout();
+
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
 
@@ -80,6 +85,8 @@ protected:
 
 private:
     void CreateControls();
+    // Ctrl+Q and Ctrl+W close the window, F1 shows the About box.
+    void CreateShortcuts();
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
