@@ -148,6 +148,15 @@ public:
     }
 
 protected:
+    // A message box sizes itself afresh on every layout request.
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            FitTitleBar();
+        return done;
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
@@ -192,6 +201,8 @@ private:
         if (width() >= needed)
             return;
         setFixedWidth(needed);
+        // As the box's own sizing does: the new width asks for no layout.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
     }
 
     QPointer<QWidget> owner_;
