@@ -1,9 +1,11 @@
-// Trial-and-error placement of one star per figure.
+// Trial-and-error placement of the stars, figure after figure.
 #pragma once
 
 #include "board.h"
 #include "perfcounter.h"
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,8 @@ struct SearchRun {
 
     // True: a figure's candidates in FigLocs order; false: in reverse.
     bool SearchForward = true;
+    // Stars in every row, every column and every figure.
+    int32_t StarsPerFigure = 1;
     int32_t CellsTested = 0;
     int32_t PlacementTrials = 0;
     int64_t StartCount = 0;
@@ -40,30 +44,24 @@ struct SearchRun {
     bool StopRequested = false;
     bool Stopped = false;
 
-    // Places stars for figures n to 5 on board (GridDef itself). True when a
-    // complete placement was found and reported.
+    // Without animation the search still pauses (AnimationPause, with its
+    // stop check) once this much time has gone by since the last pause, so
+    // that a long run leaves the window answering. It looks at the clock only
+    // every QuietCheckCells cells tested: a 6 x 6 run ends long before that.
+    static constexpr int32_t QuietCheckCells = 1 << 16;
+    std::chrono::milliseconds QuietPauseEvery{40};
+
+    // Places the stars of levels n and on (one level per star, level n in
+    // figure n / StarsPerFigure) on board, which is GridDef itself. True when
+    // a complete placement was found and reported.
     bool SolveFigure(int n, TGridDef& board);
 
-    // Whether a star on cell fits the stars on GridDef: no other star in its
-    // row or column and none on a diagonal neighbour.
+    // Whether a star on cell fits the stars on GridDef: its row and its
+    // column hold fewer than StarsPerFigure stars in their other cells, and
+    // none of its eight neighbours holds one.
     bool IsValidPlacement(TPoint cell) const;
 
 private:
-    // IsValidPlacement's answer from stars_, which mirrors GridDef's stars.
-    bool Fits(TPoint cell) const;
-    // Reads GridDef's stars into stars_: at the start of a run, and after
-    // every pause, where the window's handlers may have rebuilt the board.
-    void SyncStars();
-    // Keeps stars_ in step with the search's own write of state to a cell.
-    void Written(TGridDef& board, TPoint cell, int32_t state);
-
-    // The search once animation is off: from then on nothing outside the
-    // search touches the board until the run ends, so figures n to 5 work on
-    // the stars as bits and write the board once, at the end. False when the
-    // board does not allow it (see there), and then nothing was done.
-    bool SolveQuiet(int n, bool& solved);
-    bool QuietLevel(int n, uint64_t stars);
-
     void ReportSolution();
     // After a pause: true when the run must end now.
     bool Halted();
@@ -73,22 +71,13 @@ private:
 
     // The animation setting as last read from the window.
     bool animating_ = false;
-    // GridDef's stars as bits, bit row * 6 + column; only while starsKnown_,
-    // that is while GridDef has the 6 x 6 shape. The search asks for a cell
-    // thousands of times between two changes of the board, so it tests one
-    // word against the cell's precomputed conflicts instead of reading
-    // twelve cells each time.
-    uint64_t stars_ = 0;
-    bool starsKnown_ = false;
-    // SolveQuiet's figures: candidates in the order tried, as row * 6 + column.
-    struct QuietFigure {
-        int32_t count = 0;
-        uint8_t cells[36];
-    };
-    // The figures of the run in progress, [0] for figure 0 (see SolveQuiet).
-    const QuietFigure* quiet_ = nullptr;
-    // The figures that ran through all their candidates at least once, and
-    // where each figure on the solution's path placed its star.
-    unsigned exhausted_ = 0;
-    int32_t placedAt_[6] = {};
+    // The board's shape when the run started. A pause that leaves it
+    // otherwise (the board rebuilt from another layout without a stop) ends
+    // the run, since its figures' candidates no longer fit the board.
+    size_t side_ = 0;
+    size_t figures_ = 0;
+    // For each level, the place in its figure's candidate order of the star
+    // it holds: a figure's next star is tried only on later candidates.
+    std::array<int32_t, kMaxSide * kMaxSide> placedAt_{};
+    std::chrono::steady_clock::time_point lastPause_{};
 };

@@ -31,6 +31,10 @@ if [ "$mode" = test ]; then
     # A real assistive tool's side (buses, registry, client library), a dark
     # desktop palette, and a Wayland compositor.
     packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
+    # A window manager that minimises, has workspaces and closes on the
+    # taskbar's request, its command-line client, and a clipboard client
+    # (tests/x11_session.sh and the tests under it).
+    packages+=(openbox wmctrl xsel)
 fi
 
 missing=()

@@ -439,11 +439,11 @@ TEST_P(StopRequest, EndsTheRunWithNoFurtherDisplayCall)
 
 INSTANTIATE_TEST_SUITE_P(Pauses, StopRequest, testing::ValuesIn(InterruptCases()), InterruptName);
 
-// The search keeps its own record of the board's stars. Whatever the board
-// held at the start, and whatever the user did to it in a pause, each
-// decision must be the one IsValidPlacement gives on the board at that
-// moment, and a run that stops animating (or never animates) must take the
-// same steps and leave the same board as one that animates throughout.
+// Whatever the board held at the start, and whatever the user did to it in
+// a pause, each decision must be the one IsValidPlacement gives on the board
+// at that moment, and a run that stops animating (or never animates) must
+// take the same steps and leave the same board as one that animates
+// throughout.
 struct BoardChangeCase {
     const char* name;
     bool forward;
@@ -541,6 +541,57 @@ INSTANTIATE_TEST_SUITE_P(
         BoardChangeCase{"ReverseStarAddedThenOffLater", false, {}, StarMark, 40, false, {4, 1},
                         2000}),
     [](const testing::TestParamInfo<BoardChangeCase>& i) { return i.param.name; });
+
+// The board rebuilt in a pause, as Start over or a new layout does while a
+// search waits: the rebuild puts new arrays in place of the old, so a search
+// that still held a reference into them would read freed memory (the
+// sanitizer build reports it). A stopped run writes nothing after the
+// rebuild; one that goes on does so on the new board, and a board of another
+// shape ends it.
+TEST(BoardChange, RebuildInAPauseLeavesTheSearchNothingThatMoved)
+{
+    struct Case {
+        const char* name;
+        bool forward;
+        int at;
+        bool stop;
+        int side; // the new board's side; 6: the built-in layout again
+    };
+    for (const Case& c : {Case{"ForwardStopped", true, 3, true, 6},
+                          Case{"ReverseStoppedDeep", false, 700, true, 6},
+                          Case{"ReverseGoesOn", false, 700, false, 6},
+                          Case{"ReverseOtherShape", false, 700, false, 8},
+                          Case{"ForwardOtherShapeStopped", true, 5, true, 8}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        TGridDef rebuilt;
+        f.display.onPause = [&](int pause) {
+            if (pause != c.at)
+                return;
+            if (c.side == 6) {
+                BuildBoard(f.display, f.grid, f.figLocs);
+            } else {
+                f.grid.assign(c.side, std::vector<int32_t>(c.side, 0));
+                f.figLocs.assign(c.side, Cells{{0, 0}});
+            }
+            rebuilt = f.grid;
+            if (c.stop)
+                *f.stopRequest = true;
+        };
+        const auto res = f.Solve(c.forward);
+        if (c.stop || c.side != 6) {
+            EXPECT_FALSE(res.solved);
+            EXPECT_TRUE(res.stopped);
+            EXPECT_EQ(f.grid, rebuilt);
+            EXPECT_EQ(f.display.pauses, c.at);
+        } else {
+            // The stars placed before the rebuild are gone with it, so the
+            // run ends on the first placement that the rest of it finds.
+            EXPECT_TRUE(res.solved);
+            EXPECT_FALSE(res.stopped);
+        }
+    }
+}
 
 struct SummaryCase {
     const char* name;

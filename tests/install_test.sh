@@ -290,7 +290,10 @@ deb)
     [ "$(dpkg-deb -f "$deb" Package)" = parcelot ] || fail "package name is not parcelot"
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is not the builder: $(dpkg-deb -f "$deb" Maintainer)"
-    [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+    # The Wayland plugin, and the fonts the window is laid out for.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [ "$recommends" = "qt6-wayland, fonts-liberation, fonts-dejavu-core" ] ||
+        fail "Recommends is not qt6-wayland and the fonts of the window: $recommends"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*//; s/[[:space:]]//g')

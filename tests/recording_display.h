@@ -1,6 +1,7 @@
 // A display that keeps, in order, every operation the core asks of it.
 #pragma once
 
+#include "board.h"
 #include "display.h"
 
 #include <array>
@@ -15,7 +16,7 @@ public:
     std::vector<std::string> log;
     // Every operation, e.g. "pause", "set 3 1 1?", "log   is valid".
     std::vector<std::string> ops;
-    std::array<std::array<std::string, 6>, 6> text{}; // [column][row]
+    std::array<std::array<std::string, kMaxSide>, kMaxSide> text{}; // [column][row]
     int pauses = 0;
     // Runs inside each pause, after it is counted: a test's stand-in for the
     // user acting while the window handles its events.

@@ -1,7 +1,8 @@
 // Looks at the screen of the X server in DISPLAY as a user would: waits for
 // the program's board to appear, saves a screenshot, and checks what is on it.
-// Usage: screen_grab OUT.png [--dark]   (--dark: the desktop's palette is a
-// dark one, which the window's face follows)
+// Usage: screen_grab OUT.png [--dark] [--focus none|C,R]
+//   --dark: the desktop's palette is a dark one, which the window's face follows
+//   --focus: no cell shows the keyboard's focus mark, or cell C, R alone does
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -96,14 +97,74 @@ bool LogTextIsDark(const QImage& img)
     return dark > 500 && light == 0;
 }
 
+// The cell's top-left corner: the board's outlines start on the cells' first
+// pixels; cells are 44 pixels with a grid line after each.
+QPoint CellCorner(const Board& board, int c, int r)
+{
+    return {board.left + c * 45, board.top + r * 45};
+}
+
+// Whether the cell shows the focus mark: a square of one colour 3 pixels
+// inside its edges, other than the cell's background.
+bool HasFocusMark(const QImage& img, const Board& board, int c, int r)
+{
+    const QPoint corner = CellCorner(board, c, r);
+    const QRgb background = img.pixel(corner + QPoint(22, 22));
+    const QRgb mark = img.pixel(corner + QPoint(3, 3));
+    if (mark == background)
+        return false;
+    for (int i = 3; i <= 40; ++i)
+        for (const QPoint p : {QPoint(i, 3), QPoint(i, 40), QPoint(3, i), QPoint(40, i)})
+            if (img.pixel(corner + p) != mark)
+                return false;
+    return true;
+}
+
+// The cells that show the focus mark are exactly the expected one (none for
+// -1, -1).
+bool FocusMarksAsExpected(const QImage& img, const Board& board, QPoint expected, bool say)
+{
+    bool ok = true;
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const bool marked = HasFocusMark(img, board, c, r);
+            if (marked && say)
+                std::printf("focus mark on cell %d, %d\n", c, r);
+            ok = ok && marked == (QPoint(c, r) == expected);
+        }
+    }
+    if (expected.x() < 0 && ok && say)
+        std::printf("no focus mark on the board\n");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    const bool darkDesktop = argc == 3 && qstrcmp(argv[2], "--dark") == 0;
-    if (argc != 2 && !darkDesktop) {
-        std::fprintf(stderr, "usage: screen_grab OUT.png [--dark]\n");
+    bool darkDesktop = false;
+    bool checkFocus = false;
+    QPoint focusCell(-1, -1);
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; ++i) {
+        if (qstrcmp(argv[i], "--dark") == 0) {
+            darkDesktop = true;
+        }
+        else if (qstrcmp(argv[i], "--focus") == 0 && i + 1 < argc) {
+            checkFocus = true;
+            const QStringList cell = QString::fromLocal8Bit(argv[++i]).split(u',');
+            if (cell.size() == 2)
+                focusCell = QPoint(cell[0].toInt(), cell[1].toInt());
+            else
+                usage = cell.value(0) != QLatin1String("none");
+        }
+        else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: screen_grab OUT.png [--dark] [--focus none|C,R]\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -112,10 +173,14 @@ int main(int argc, char* argv[])
     QImage shot;
     Board board;
     bool found = false;
-    while (!found && clock.elapsed() < 15000) {
+    // Keys sent just before may take a moment to show: the focus mark is
+    // waited for too.
+    bool settled = false;
+    while (!settled && clock.elapsed() < 15000) {
         QThread::msleep(100);
         shot = screen->grabWindow(0).toImage();
         found = FindBoard(shot, &board);
+        settled = found && (!checkFocus || FocusMarksAsExpected(shot, board, focusCell, false));
     }
     shot.save(QString::fromLocal8Bit(argv[1]));
     if (!found) {
@@ -140,8 +205,10 @@ int main(int argc, char* argv[])
     std::printf("window face colour %02x%02x%02x\n", qRed(face), qGreen(face), qBlue(face));
     const bool window = (darkDesktop ? qGray(face) < 100 : qGray(face) > 150) && !IsBlue(face);
     const bool log = LogTextIsDark(shot);
-    if (!ok || !window || !log) {
-        std::fprintf(stderr, "the board's outlines, the window or the log are not as expected\n");
+    const bool focus = !checkFocus || FocusMarksAsExpected(shot, board, focusCell, true);
+    if (!ok || !window || !log || !focus) {
+        std::fprintf(stderr, "the board's outlines, its focus mark, the window or the log are "
+                             "not as expected\n");
         return 1;
     }
     return 0;

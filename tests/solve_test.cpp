@@ -166,6 +166,8 @@ private slots:
     void pausesLastTheirSetTime();
     void noSolutionFound_data();
     void noSolutionFound();
+    void solvePressedWhileTheBoxIsUp_data();
+    void solvePressedWhileTheBoxIsUp();
     void boxIsCentredOnTheScreen();
     void boxTakesNoInputFromTheWindow();
     void keysToTheWindowAnswerTheBox_data();
@@ -534,6 +536,46 @@ void SolveTest::noSolutionFound()
             QCOMPARE(form.GridDef[c][r], kNoSolution[static_cast<size_t>(r * 6 + c)] - 1);
             QCOMPARE(form.Grid1->Cell(c, r).size(), 1);
         }
+}
+
+void SolveTest::solvePressedWhileTheBoxIsUp_data()
+{
+    QTest::addColumn<bool>("solvable");
+    // The box of a solution is up inside the search, the other after it.
+    QTest::newRow("solution") << true;
+    QTest::newRow("no solution") << false;
+}
+
+void SolveTest::solvePressedWhileTheBoxIsUp()
+{
+    // An assistive tool's Press is no input: it reaches a solve button while
+    // the box is up. That solve runs once the box is closed, not inside it.
+    QFETCH(bool, solvable);
+    TestWindow w(solvable ? nullptr : &kNoSolution);
+    TForm1& form = w.form;
+    form.ProgressBox->setChecked(false);
+    MessageWatcher boxes;
+    QList<int> boxesUp;
+    boxes.onBox = [&](QMessageBox*) {
+        int up = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            up += qobject_cast<QMessageBox*>(window) && window->isVisible();
+        boxesUp << up;
+        if (boxesUp.size() == 1)
+            form.SolveRevBtn->click();
+    };
+    ClickButton(form.SolveFwdBtn);
+
+    QCOMPARE(boxesUp, QList<int>({1, 1}));
+    QVERIFY(!form.Searching());
+    QVERIFY(form.FigNbrBox->isVisible());
+    const QStringList lines = MemoLines(form);
+    if (solvable) {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(Summary(2112, 445, 4).match(lines.last()).hasMatch(), qPrintable(lines.last()));
+    }
+    else
+        QVERIFY(lines.isEmpty());
 }
 
 void SolveTest::boxIsCentredOnTheScreen()

@@ -18,8 +18,6 @@
 
 namespace {
 
-QPointer<QMessageBox> openBox;
-
 bool IsInput(QEvent::Type type)
 {
     switch (type) {
@@ -127,14 +125,34 @@ public:
     {
         // A text is never taken for markup, whatever it quotes.
         setTextFormat(Qt::PlainText);
+        connect(this, &QDialog::finished, this, [this] { finished_ = true; });
     }
 
-    // Runs until the box is hidden, whatever hides it.
-    void Exec()
+    // Shows the box, with the window system told of its parent, and runs
+    // until it is hidden, whatever hides it. A box closed (done) before it
+    // shows is not shown.
+    //
+    // Qt counts a window-modal box as blocking its transient parent, and
+    // drops the window system's close of a blocked window. The window system
+    // hears of the parent when the box is shown (X11's WM_TRANSIENT_FOR,
+    // Wayland's xdg_toplevel.set_parent); after that Qt's own idea of it is
+    // dropped again, and Qt asked to look afresh at whether the parent is
+    // blocked, now by no one.
+    void Exec(QWindow* parent)
     {
+        if (finished_)
+            return;
+        if (parent) {
+            winId(); // creates the window, to give it the parent
+            windowHandle()->setTransientParent(parent);
+        }
         QEventLoop loop;
         loop_ = &loop;
         show();
+        if (parent && windowHandle()) {
+            windowHandle()->setTransientParent(nullptr);
+            parent->setTransientParent(parent->transientParent());
+        }
         if (isVisible())
             loop.exec(QEventLoop::DialogExec);
         loop_ = nullptr;
@@ -207,6 +225,7 @@ private:
 
     QPointer<QWidget> owner_;
     QEventLoop* loop_ = nullptr;
+    bool finished_ = false;
 };
 
 } // namespace
@@ -259,7 +278,8 @@ QString ApplicationTitle()
                                                   : started);
 }
 
-void ShowMessage(QWidget* owner, const QString& text, const QString& caption)
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                 const std::function<void(QMessageBox&)>& opened)
 {
     // No widget parent: a window-modal box would block its parent in Qt's
     // sense, and so keep the window system's close from the owner (see
@@ -270,40 +290,14 @@ void ShowMessage(QWidget* owner, const QString& text, const QString& caption)
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
-    // The owner's window is the box's parent for the window system (X11's
-    // WM_TRANSIENT_FOR, Wayland's xdg_toplevel.set_parent), which keeps the
-    // box above it, on its workspace, and shown or hidden with it. Both are
-    // sent when the box is shown; after that Qt's own idea of the parent is
-    // dropped again, since a window-modal box blocks its parent's close.
-    QWindow* parent = owner && owner->window()->windowHandle() ? owner->window()->windowHandle()
-                                                               : nullptr;
-    if (parent) {
-        box.winId(); // creates the window to give it the parent
-        box.windowHandle()->setTransientParent(parent);
-    }
+    // The owner's window is the box's parent for the window system, which
+    // keeps the box above it, on its workspace, and shown or hidden with it.
+    QWindow* parent = owner ? owner->window()->windowHandle() : nullptr;
 
     const InputToBoxOnly modal(box);
-    const QPointer<QMessageBox> outer = openBox;
-    openBox = &box;
-    box.show();
-    if (parent && box.windowHandle()) {
-        box.windowHandle()->setTransientParent(nullptr);
-        // Has Qt look again at whether the owner is blocked, now by no one.
-        parent->setTransientParent(parent->transientParent());
-    }
-    box.Exec();
-    openBox = outer;
-}
-
-bool MessageOpen()
-{
-    return openBox && openBox->isVisible();
-}
-
-void CloseMessage()
-{
-    if (openBox)
-        openBox->done(QMessageBox::Ok);
+    if (opened)
+        opened(box);
+    box.Exec(parent);
 }
 
 } // namespace Platform

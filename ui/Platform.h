@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace Platform {
@@ -33,12 +34,10 @@ QString ApplicationTitle();
 // owner's window is its parent for the window system. Returns when the box is
 // closed. The other windows take no input meanwhile, but still repaint and
 // still hear the window system's close; keys that reach them are the box's.
-// Every box the program opens is one of these.
-void ShowMessage(QWidget* owner, const QString& text, const QString& caption = QString());
-
-// Whether a box of ShowMessage is up.
-bool MessageOpen();
-// Closes the box that is up, as its OK button would.
-void CloseMessage();
+// opened, if given, is told of the box just before it shows; closing the box
+// there (done) ends it as its OK button would. Every box the program opens
+// is one of these.
+void ShowMessage(QWidget* owner, const QString& text, const QString& caption = QString(),
+                 const std::function<void(QMessageBox&)>& opened = {});
 
 } // namespace Platform

@@ -24,24 +24,17 @@ std::string UserDecimalSeparator()
 
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
-    // Pressed while a search waits in a pause: end that one, and start this
-    // one once it has unwound, never inside it.
-    if (Searching()) {
-        RequestStop();
-        pendingSolve_ = sender;
+    // Pressed while a run waits in a pause or in its box: that one ends, and
+    // this one starts once it has unwound, never inside it.
+    if (!runState_.SolvePressed(sender))
         return;
+    RunState::Next next{sender};
+    while (next.solve) {
+        RunSearch(next.solve);
+        next = runState_.Finished();
     }
-    QObject* next = sender;
-    while (next && !closeRequested_) {
-        pendingSolve_ = nullptr;
-        RunSearch(next);
-        next = pendingSolve_;
-    }
-    pendingSolve_ = nullptr;
-    if (closeRequested_) {
-        closeRequested_ = false;
+    if (next.close)
         close();
-    }
 }
 
 void TForm1::RunSearch(QObject* sender)
@@ -58,10 +51,10 @@ void TForm1::RunSearch(QObject* sender)
     run.StartCount = QueryPerformanceCounter();
     run.Frequency = QueryPerformanceFrequency();
 
-    run_ = &run;
+    runState_.SearchStarts(run);
     const bool solved = run.SolveFigure(0, GridDef);
-    run_ = nullptr;
-    if (!solved && !run.Stopped)
+    runState_.SearchEnds();
+    if (!solved && !runState_.StopAsked())
         Message("No solution found");
 
     FigNbrBox->show();
@@ -69,11 +62,7 @@ void TForm1::RunSearch(QObject* sender)
 
 void TForm1::RequestStop()
 {
-    // A solve press waiting for this run to unwind is dropped too: the user's
-    // last press in the pause decides, and after "Start over" no run follows.
-    pendingSolve_ = nullptr;
-    if (run_)
-        run_->StopRequested = true;
+    runState_.StopPressed();
 }
 
 void TForm1::AnimationPause()
@@ -84,7 +73,7 @@ void TForm1::AnimationPause()
     Platform::ProcessMessages();
     // A search asked to stop while the events were handled ends without
     // waiting out the pause.
-    if (run_ && run_->StopRequested)
+    if (runState_.StopAsked())
         return;
     // The window goes on painting and answering assistive tools while it
     // waits; the user's clicks and keys wait for the next pause's events.
@@ -92,7 +81,7 @@ void TForm1::AnimationPause()
     // wait at once.
     if (Animating())
         Platform::Sleep(1000 - delaybar->value(),
-                        [this] { return run_ && run_->StopRequested; });
+                        [this] { return runState_.StopAsked(); });
 }
 
 void TForm1::Message(std::string_view text)
@@ -103,5 +92,6 @@ void TForm1::Message(std::string_view text)
     // of every line.
     log_->Flush();
     Grid1->ShowPainted();
-    Platform::ShowMessage(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Inside a run: a close that comes meanwhile is done once it has unwound.
+    ShowBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QString());
 }

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -72,6 +75,27 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The caption must show whole in width pixels: where the machine lacks the
+// font the window is laid out for and a wider one stands in, the control's
+// font steps down in pixel size until it does. A caption that fits keeps the
+// font the control has.
+void FitCaption(QWidget* control, const QString& caption, int width)
+{
+    const QFont font = control->font();
+    const QFont fitted = FitToWidth(font, caption, width);
+    if (fitted.pixelSize() != font.pixelSize())
+        control->setFont(fitted);
+}
+
+// Where the style draws a button's or a check box's caption.
+int CaptionWidth(QAbstractButton* button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).width();
 }
 
 void Describe(QWidget* widget, const char* name, const char* description)
@@ -142,6 +166,8 @@ void TForm1::CreateControls()
     Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
                    "Label1", {21, 10, 236, 16});
     Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // Within the panel, as far from its right edge as from its left.
+    FitCaption(Label1, Label1->text(), Panel2->width() - 2 * Label1->x());
     // The label sizes itself to its caption, as wide as the font needs.
     Label1->adjustSize();
     delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
@@ -163,6 +189,12 @@ void TForm1::CreateControls()
     StaticText1->setPalette(footerPal);
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
+    // The footer is never narrower than the window's smallest width.
+    FitCaption(StaticText1, StaticText1->text(), kClientSize.width());
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        FitCaption(button, button->text(), CaptionWidth(button, QStyle::SE_PushButtonContents));
+    for (QCheckBox* box : {FigNbrBox, ProgressBox})
+        FitCaption(box, box->text(), CaptionWidth(box, QStyle::SE_CheckBoxContents));
 
     // The panel fills what the footer leaves; the controls keep their places.
     auto* layout = new QVBoxLayout(this);
@@ -309,9 +341,10 @@ void TForm1::ResetBtnClick(QObject* /*sender*/)
 
 void TForm1::FigNbrBoxClick(QObject* /*sender*/)
 {
-    // Hidden during a search, where a rebuild would pull the board from under
-    // it; a tool can still toggle a hidden box, and that change is undone.
-    if (Searching() && FigNbrBox->isHidden()) {
+    // Hidden during a run, where a rebuild would pull the board from under
+    // the search; a tool can still toggle a hidden box, and that change is
+    // undone.
+    if (!runState_.Idle()) {
         const QSignalBlocker quiet(FigNbrBox);
         FigNbrBox->setChecked(!FigNbrBox->isChecked());
         return;
@@ -340,24 +373,25 @@ void TForm1::ShowAbout()
                        "Copyright (c) 2026 The Parcelot developers")
             .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
     // Modal like the result box: in a search's pause the search waits for it.
-    Platform::ShowMessage(this, text, QStringLiteral("About Parcelot"));
     // A close while the box was up closed the box; without a search to
     // unwind first, the window closes now.
-    if (closeRequested_ && !Searching()) {
-        closeRequested_ = false;
+    if (ShowBox(text, QStringLiteral("About Parcelot")))
         close();
-    }
+}
+
+bool TForm1::ShowBox(const QString& text, const QString& caption)
+{
+    Platform::ShowMessage(this, text, caption,
+                          [this](QMessageBox& box) { runState_.BoxOpens(box); });
+    return runState_.BoxCloses();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // The search runs inside this window's handlers, and a result box inside
-    // the search or the solve handler: close the box, let them unwind, then
-    // close (SolveFwdBtnClick).
-    if (Searching() || Platform::MessageOpen()) {
-        closeRequested_ = true;
-        RequestStop();
-        Platform::CloseMessage();
+    // The search runs inside this window's handlers, and a box inside the
+    // search, the solve handler or another handler: the box closes, they
+    // unwind, and then the window closes (SolveFwdBtnClick, ShowAbout).
+    if (!runState_.CloseAsked()) {
         event->ignore();
         return;
     }

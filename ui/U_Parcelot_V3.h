@@ -4,6 +4,7 @@
 
 #include "board.h"
 #include "display.h"
+#include "RunState.h"
 
 #include <QWidget>
 
@@ -17,7 +18,6 @@ class QPushButton;
 class QSlider;
 class StringGrid;
 enum class CellState;
-struct SearchRun;
 
 class TForm1 : public QWidget, public DisplayOps {
     Q_OBJECT
@@ -60,7 +60,11 @@ public:
     CellState Grid1CellState(int c, int r) const;
 
     // Whether a search is running (it may be waiting in a pause).
-    bool Searching() const { return run_ != nullptr; }
+    bool Searching() const { return runState_.Searching(); }
+    // Whether a box of the window (the result box, the About box) is up.
+    bool BoxUp() const { return runState_.BoxUp(); }
+    // Asks the running search to stop and drops a solve waiting for it.
+    void RequestStop();
 
     // Display operations for the puzzle core.
     void ApplyDrawingFont() override;
@@ -94,14 +98,13 @@ private:
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
     void RunSearch(QObject* sender);
-    void RequestStop();
+    // A box of Platform::ShowMessage, known to the run state while it is up.
+    // True when a close came meanwhile that is to be done now.
+    bool ShowBox(const QString& text, const QString& caption);
 
     bool activated_ = false;
-    // The search in progress, while one runs.
-    SearchRun* run_ = nullptr;
-    // A solve button pressed during a search: run it once that one has ended.
-    QObject* pendingSolve_ = nullptr;
-    bool closeRequested_ = false;
+    // What the solve command is doing, and what waits for it.
+    RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
     // log's, in batches.
     AccessibleUpdates* updates_ = nullptr;
