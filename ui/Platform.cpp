@@ -129,32 +129,35 @@ public:
     }
 
     // Shows the box, with the window system told of its parent, and runs
-    // until it is hidden, whatever hides it. A box closed (done) before it
+    // until it is closed, whatever closes it. A box closed (done) before it
     // shows is not shown.
-    //
-    // Qt counts a window-modal box as blocking its transient parent, and
-    // drops the window system's close of a blocked window. The window system
-    // hears of the parent when the box is shown (X11's WM_TRANSIENT_FOR,
-    // Wayland's xdg_toplevel.set_parent); after that Qt's own idea of it is
-    // dropped again, and Qt asked to look afresh at whether the parent is
-    // blocked, now by no one.
     void Exec(QWindow* parent)
     {
         if (finished_)
             return;
-        if (parent) {
-            winId(); // creates the window, to give it the parent
-            windowHandle()->setTransientParent(parent);
-        }
         QEventLoop loop;
         loop_ = &loop;
-        show();
-        if (parent && windowHandle()) {
-            windowHandle()->setTransientParent(nullptr);
-            parent->setTransientParent(parent->transientParent());
+        // On X11 the window manager tells a window that it is minimised. A
+        // box of a minimised window waits for the window to come back, and
+        // then comes up above it, as a box does that was up when the window
+        // was minimised: shown at once it would stand alone, and a window
+        // manager that brings a modal box forward for its window would leave
+        // the window minimised.
+        QMetaObject::Connection back;
+        if (parent && (parent->windowStates() & Qt::WindowMinimized) &&
+            QGuiApplication::platformName() == QLatin1String("xcb")) {
+            back = connect(parent, &QWindow::windowStateChanged, this,
+                           [this, parent](Qt::WindowState state) {
+                               if (!(state & Qt::WindowMinimized) && !isVisible() && !finished_)
+                                   ShowFor(parent);
+                           });
         }
-        if (isVisible())
+        else {
+            ShowFor(parent);
+        }
+        if (back || isVisible())
             loop.exec(QEventLoop::DialogExec);
+        disconnect(back);
         loop_ = nullptr;
     }
 
@@ -196,6 +199,25 @@ protected:
     }
 
 private:
+    // Qt counts a window-modal box as blocking its transient parent, and
+    // drops the window system's close of a blocked window. The window system
+    // hears of the parent when the box is shown (X11's WM_TRANSIENT_FOR,
+    // Wayland's xdg_toplevel.set_parent); after that Qt's own idea of it is
+    // dropped again, and Qt asked to look afresh at whether the parent is
+    // blocked, now by no one.
+    void ShowFor(QWindow* parent)
+    {
+        if (parent) {
+            winId(); // creates the window, to give it the parent
+            windowHandle()->setTransientParent(parent);
+        }
+        show();
+        if (parent && windowHandle()) {
+            windowHandle()->setTransientParent(nullptr);
+            parent->setTransientParent(parent->transientParent());
+        }
+    }
+
     // On Wayland the title bar is Qt's own, drawn inside the box's window:
     // the caption centred over the whole frame, in 14-pixel type, but cut off
     // where the bar's three buttons begin, 77 pixels from the frame's right
