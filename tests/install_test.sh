@@ -275,8 +275,10 @@ deb)
     echo "building the package with cpack"
     # .invalid: a domain that can never exist (RFC 2606), for a test's package.
     maintainer="Parcelot package test <package-test@parcelot.invalid>"
+    # Built with a umask that keeps new folders to their owner, which the
+    # package's folders must not take on (lintian checks their modes).
     build_package() { # build_package OUT: the package built into OUT
-        (cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
+        (umask 077 && cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
             DEBEMAIL="package-test@parcelot.invalid" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$1")
     }
     build_package "$scratch/out"

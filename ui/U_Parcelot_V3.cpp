@@ -3,6 +3,7 @@
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
 #include "Platform.h"
+#include "ReadableColour.h"
 #include "ReturnKey.h"
 #include "StepLog.h"
 #include "StringGrid.h"
@@ -38,6 +39,9 @@ constexpr QColor kMemoColour{255, 255, 213};
 constexpr QColor kMemoTextColour{0, 0, 0};
 constexpr QColor kMemoSelectionColour{0, 0, 128};
 constexpr QColor kMemoSelectedTextColour{255, 255, 255};
+constexpr QColor kFooterColour{0, 0, 255};
+// Text's contrast with its background, at the least (WCAG 2's AA level).
+constexpr double kTextContrast = 4.5;
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -184,9 +188,7 @@ void TForm1::CreateControls()
     QFont footerFont = MakeFont(QStringLiteral("Arial"), -15);
     footerFont.setUnderline(true);
     StaticText1->setFont(footerFont);
-    QPalette footerPal = StaticText1->palette();
-    footerPal.setColor(QPalette::WindowText, Qt::blue);
-    StaticText1->setPalette(footerPal);
+    KeepFooterReadable();
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
     // The footer is never narrower than the window's smallest width.
@@ -293,12 +295,24 @@ void TForm1::FollowDesktopColours()
     setPalette(pal);
 }
 
+void TForm1::KeepFooterReadable()
+{
+    QPalette pal = StaticText1->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::WindowText,
+                     ReadableOn(kFooterColour, {palette().color(group, QPalette::Window)},
+                                kTextContrast));
+    StaticText1->setPalette(pal);
+}
+
 bool TForm1::event(QEvent* event)
 {
     // A desktop that changes its colours (a dark theme switched on) while
     // the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::ApplicationPaletteChange) {
         FollowDesktopColours();
+        KeepFooterReadable();
+    }
     if (event->type() == QEvent::WindowActivate && !activated_)
         FormActivate(this);
     return QWidget::event(event);
@@ -324,12 +338,20 @@ void TForm1::FormActivate(QObject* /*sender*/)
 
 void TForm1::InitBoard()
 {
-    BuildBoard(*this, GridDef, FigLocs, Layout());
+    builtLayout_ = BoardLayout();
+    // The grid takes the board's side first: the rebuild writes its cells.
+    Grid1->SetSide(builtLayout_.Side);
+    BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
 const TFigureLayout& TForm1::Layout() const
 {
     return FigureLayout;
+}
+
+TLayout TForm1::BoardLayout() const
+{
+    return MakeLayout(Layout());
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)

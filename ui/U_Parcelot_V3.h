@@ -82,6 +82,9 @@ public:
 protected:
     // The figure layout the board is built from: the built-in one, or a test's.
     virtual const TFigureLayout& Layout() const;
+    // The layout of any size the board is built from: Layout() unless a
+    // test brings another.
+    virtual TLayout BoardLayout() const;
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -94,6 +97,9 @@ private:
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
+    // The footer's blue, or where the window's face is too dark for it, the
+    // same blue lighter, as far as text needs to be read.
+    void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
@@ -103,6 +109,8 @@ private:
     bool ShowBox(const QString& text, const QString& caption);
 
     bool activated_ = false;
+    // The layout of the board's last rebuild: its side and its stars.
+    TLayout builtLayout_;
     // What the solve command is doing, and what waits for it.
     RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
