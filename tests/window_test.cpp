@@ -1,4 +1,5 @@
 #include "Fonts.h"
+#include "ReadableColour.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 #include "window_fixture.h"
@@ -49,6 +50,8 @@ private slots:
     void animationTogglesSpeedControls_data();
     void animationTogglesSpeedControls();
     void windowFollowsTheDesktopsColours();
+    void blueStaysReadable_data();
+    void blueStaysReadable();
     void activationBuildsOnce();
     void resizingKeepsEveryControlInPlace();
     void nothingOverlapsOrIsCutAtTheStartingSize();
@@ -503,6 +506,61 @@ void WindowTest::windowFollowsTheDesktopsColours()
     const QPalette log = form.Memo1->palette();
     QCOMPARE(log.color(QPalette::Base), QColor(255, 255, 213));
     QVERIFY(log.color(QPalette::Text).lightness() < 80);
+}
+
+void WindowTest::blueStaysReadable_data()
+{
+    // The desktop's button face (the window's) and its base (the board's cells).
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<QColor>("base");
+    QTest::newRow("qt6ct darker") << QColor(0x42, 0x42, 0x45) << QColor(0x3d, 0x3d, 0x3d);
+    QTest::newRow("black") << QColor(0, 0, 0) << QColor(0, 0, 0);
+    QTest::newRow("dark face, light cells") << QColor(0x30, 0x30, 0x30) << QColor(Qt::white);
+    // Too light for pure blue to stand out, too dark for any lighter blue:
+    // the same blue darker.
+    QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80);
+}
+
+void WindowTest::blueStaysReadable()
+{
+    QFETCH(QColor, face);
+    QFETCH(QColor, base);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    const QPalette light = QApplication::palette();
+    const QImage lightBoard = f.Board();
+    const QImage lightFooter = WindowFixture::Shown(&form, form.StaticText1);
+    QPalette desktop = light;
+    desktop.setColor(QPalette::Button, face);
+    desktop.setColor(QPalette::Base, base);
+    desktop.setColor(QPalette::WindowText, qGray(face.rgb()) < 128 ? Qt::white : Qt::black);
+    QApplication::setPalette(desktop);
+    QApplication::processEvents();
+    const QImage board = f.Board();
+    const QColor footer = form.StaticText1->palette().color(QPalette::WindowText);
+    const QColor outline = WindowFixture::At(board, form.Grid1, 0, 2, 0, 20);
+    const QColor cell = WindowFixture::At(board, form.Grid1, 0, 2, 20, 20);
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+
+    QCOMPARE(cell, base);
+    // Blue's hue: blue with as much red as green, lighter or darker.
+    for (const QColor& c : {footer, outline})
+        QVERIFY2(c.red() == c.green() && c.blue() > c.red() && (c.blue() == 255 || c.red() == 0),
+                 qPrintable(c.name()));
+    QVERIFY2(ContrastRatio(footer, face) >= 4.5, qPrintable(footer.name()));
+    QVERIFY2(ContrastRatio(outline, base) >= 3.0, qPrintable(outline.name()));
+    // Pure blue where it can be seen, and otherwise no further from it than
+    // it has to be.
+    if (ContrastRatio(kBlue, base) >= 3.0)
+        QCOMPARE(outline, kBlue);
+    else
+        QVERIFY(ContrastRatio(outline.lightness() > 128 ? outline.darker(105) : outline.lighter(105),
+                              base) < 3.0);
+    // Back on the light palette, every pixel as it was.
+    QCOMPARE(form.StaticText1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(f.Board(), lightBoard);
+    QCOMPARE(WindowFixture::Shown(&form, form.StaticText1), lightFooter);
 }
 
 void WindowTest::activationBuildsOnce()

@@ -3,8 +3,11 @@
 # that the window, the board's outlines and the log's text are on it, and that
 # the window carries the program's own icon (from the build folder: the
 # built-in copy).
-# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png [dark]
+# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png [dark|focus]
 # dark: under a dark desktop palette, one of qt6ct's colour schemes.
+# focus: the board's focus mark under real keys and clicks: none at start-up,
+# on the current cell after arrow keys, none after a click (OUT.png is the
+# picture with the mark).
 set -euo pipefail
 parcelot=$1 grab=$2 out=$3 palette=${4:-}
 
@@ -30,6 +33,8 @@ EOF
     grab_args=(--dark)
 fi
 
+[ "$palette" = focus ] && grab_args=(--focus none)
+
 env "${app_env[@]}" "$parcelot" >"$work/app.log" 2>&1 &
 app=$!
 if ! QT_QPA_PLATFORM=xcb "$grab" "$out" "${grab_args[@]}"; then
@@ -48,4 +53,23 @@ if [ "$sizes" != "32x32 48x48 64x64 128x128 " ]; then
     exit 1
 fi
 echo "window $window icon sizes: $sizes"
+
+if [ "$palette" = focus ]; then
+    command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 1; }
+    grab_focus() { # grab_focus OUT.png EXPECTED
+        QT_QPA_PLATFORM=xcb "$grab" "$1" --focus "$2" || { cat "$work/app.log" >&2; exit 1; }
+    }
+    # The window taking the keyboard shows no mark yet.
+    xdotool windowfocus --sync "$window"
+    grab_focus "$work/focused.png" none
+    xdotool key --clearmodifiers Right Right Down
+    grab_focus "$out" 2,1
+    # A click on cell 4, 4 (the board at 24, 24 in the window, cells of 44
+    # pixels and a grid line) takes it away.
+    xdotool mousemove --window "$window" 227 227 click 1
+    grab_focus "$work/clicked.png" none
+    # Keys bring it back, on the clicked cell's neighbour.
+    xdotool key --clearmodifiers Up
+    grab_focus "$work/keys-again.png" 4,3
+fi
 echo "screenshot: $out"

@@ -1,5 +1,6 @@
 // Drawing of one board cell, and the choice of the board font.
 #include "Fonts.h"
+#include "ReadableColour.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
@@ -9,6 +10,9 @@ namespace {
 
 constexpr int kOutlineWidth = 3;
 constexpr QColor kOutlineColour{0, 0, 255};
+// A line's contrast with its background, at the least (WCAG 2's for the parts
+// of a picture that must be seen).
+constexpr double kOutlineContrast = 3.0;
 // Top-left corner of a mark, from the cell's top-left corner.
 constexpr int kMarkDx = 10;
 constexpr int kMarkDy = 2;
@@ -16,6 +20,20 @@ constexpr int kMarkDy = 2;
 const QString kStarMark = QStringLiteral("*");
 const QString kTestMark = QStringLiteral("?");
 const QString kBlankMark = QStringLiteral(" ");
+
+// The outlines' blue on the cells' background, or where that is too dark for
+// it (a dark desktop palette), the same blue lighter. Kept for the last
+// background: every cell is drawn on the same one.
+QColor OutlineColourOn(const QColor& background)
+{
+    static QRgb lastBackground = 0;
+    static QColor last;
+    if (!last.isValid() || background.rgba() != lastBackground) {
+        lastBackground = background.rgba();
+        last = ReadableOn(kOutlineColour, {background}, kOutlineContrast);
+    }
+    return last;
+}
 
 } // namespace
 
@@ -50,7 +68,9 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     const int bottom = rect.top() + rect.height();
 
     canvas.FillRect(rect);
-    canvas.Pen = QPen(kOutlineColour, kOutlineWidth, Qt::SolidLine, Qt::RoundCap);
+    // The outlines are drawn on the cells' background (the brush).
+    canvas.Pen = QPen(OutlineColourOn(canvas.Brush.color()), kOutlineWidth, Qt::SolidLine,
+                      Qt::RoundCap);
 
     // An outline between two cells is drawn by the cell right of it or below
     // it; figures are told apart by the first character of the cell texts.

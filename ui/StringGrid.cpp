@@ -18,6 +18,10 @@ namespace {
 constexpr QColor kGridLineColour{192, 192, 192};
 // How far a 3-pixel outline drawn on a cell's edge reaches past the cell.
 constexpr int kOutlineReach = 2;
+// The focus mark's distance from the cell's edges: the outlines cover two
+// pixels inside a cell, the mark sits one pixel further in. The cell's mark
+// (its text at 10, 2 from the corner) stays clear of it.
+constexpr int kFocusMarkInset = 3;
 
 bool InRange(int column, int row)
 {
@@ -260,10 +264,27 @@ void StringGrid::paintEvent(QPaintEvent* event)
     }
     canvas_.painter = nullptr;
 
+    if (FocusMarkShown()) {
+        const QRect mark = FocusMarkRect(currentColumn_, currentRow_);
+        if (region.intersects(mark)) {
+            const QColor colour = palette().color(QPalette::WindowText);
+            painter.fillRect(mark.left(), mark.top(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.bottom(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.top(), 1, mark.height(), colour);
+            painter.fillRect(mark.right(), mark.top(), 1, mark.height(), colour);
+        }
+    }
+
     if (!area.contains(bounds)) {
         painter.setClipping(false);
         drawFrame(&painter);
     }
+}
+
+QRect StringGrid::FocusMarkRect(int column, int row) const
+{
+    return CellRect(column, row)
+        .adjusted(kFocusMarkInset, kFocusMarkInset, -kFocusMarkInset, -kFocusMarkInset);
 }
 
 void StringGrid::SetCurrent(int column, int row)
@@ -272,9 +293,21 @@ void StringGrid::SetCurrent(int column, int row)
     row = std::clamp(row, 0, RowCount - 1);
     if (column == currentColumn_ && row == currentRow_)
         return;
+    if (FocusMarkShown()) {
+        Schedule(CellRect(currentColumn_, currentRow_));
+        Schedule(CellRect(column, row));
+    }
     currentColumn_ = column;
     currentRow_ = row;
     ReportCurrent();
+}
+
+void StringGrid::SetKeyboardUser(bool keyboard)
+{
+    const bool shown = FocusMarkShown();
+    keyboardUser_ = keyboard;
+    if (FocusMarkShown() != shown)
+        Schedule(CellRect(currentColumn_, currentRow_));
 }
 
 void StringGrid::ReportCurrent()
@@ -322,11 +355,13 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+    SetKeyboardUser(true);
     SetCurrent(c, r);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
 {
+    SetKeyboardUser(false);
     const QPoint at = event->position().toPoint();
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c)
@@ -338,7 +373,24 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        SetKeyboardUser(true);
+    else if (keyboardUser_)
+        Schedule(CellRect(currentColumn_, currentRow_));
     // Qt tells tools of the grid's own focus after this event; the cell's
     // comes after that, so that the cell is what they end on.
     QMetaObject::invokeMethod(this, &StringGrid::ReportCurrent, Qt::QueuedConnection);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    // Another window or a popup has the keys for a while: the mark comes back
+    // with the focus. Another control, or a click, ends the keyboard's turn.
+    const bool forAWhile = event->reason() == Qt::ActiveWindowFocusReason ||
+                           event->reason() == Qt::PopupFocusReason;
+    if (!keyboardUser_)
+        return;
+    keyboardUser_ = forAWhile;
+    Schedule(CellRect(currentColumn_, currentRow_));
 }

@@ -1,5 +1,6 @@
 // A fixed grid of text cells that draws nothing inside its cells itself: for
-// every cell to be painted it calls its owner's draw-cell handler.
+// every cell to be painted it calls its owner's draw-cell handler. Its own
+// drawing is the grid lines and, for a keyboard user, the focus mark.
 #pragma once
 
 #include "Canvas.h"
@@ -69,11 +70,21 @@ public:
     void Invalidate();
 
     // The current cell, which the arrow keys, Home, End, Page Up and Page
-    // Down move, and a click sets. Nothing is drawn for it: assistive tools
-    // are told of it, as the focused cell while the grid has the focus.
+    // Down move, and a click sets. Assistive tools are told of it, as the
+    // focused cell while the grid has the focus.
     int CurrentColumn() const { return currentColumn_; }
     int CurrentRow() const { return currentRow_; }
     void SetCurrent(int column, int row);
+
+    // Whether the focus mark is drawn on the current cell. It shows only
+    // while the grid has the focus, once the user has moved on it with the
+    // keyboard or tabbed to it; a click takes it away, and so does the focus
+    // going to another control. A mouse user never sees it. (A window or a
+    // popup taking the focus for a while hides it until the focus is back.)
+    bool FocusMarkShown() const { return keyboardUser_ && hasFocus(); }
+    // The focus mark of a cell: a one-pixel square inside it, clear of the
+    // outlines along its edges and of its mark.
+    QRect FocusMarkRect(int column, int row) const;
 
     // The surface the draw-cell handler paints on, valid during a paint.
     Canvas& DrawingCanvas() { return canvas_; }
@@ -85,6 +96,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // What a cell's own drawing may cover: its rectangle, the grid lines
@@ -103,6 +115,7 @@ private:
     void PaintIntoBuffer(const QRegion& region);
     // Tells assistive tools that the current cell has the focus.
     void ReportCurrent();
+    void SetKeyboardUser(bool keyboard);
 
     std::array<std::array<QString, RowCount>, ColCount> cells_;
     Canvas canvas_;
@@ -114,6 +127,9 @@ private:
     bool showQueued_ = false;
     int currentColumn_ = 0;
     int currentRow_ = 0;
+    // The user reached or moved on the grid with the keyboard (see
+    // FocusMarkShown).
+    bool keyboardUser_ = false;
     std::array<std::array<QRegion, RowCount>, ColCount> reach_;
     QRect reachArea_;
 };

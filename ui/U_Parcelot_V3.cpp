@@ -3,6 +3,7 @@
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
 #include "Platform.h"
+#include "ReadableColour.h"
 #include "ReturnKey.h"
 #include "SafeMime.h"
 #include "StepLog.h"
@@ -22,6 +23,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -37,6 +40,9 @@ constexpr QColor kMemoColour{255, 255, 213};
 constexpr QColor kMemoTextColour{0, 0, 0};
 constexpr QColor kMemoSelectionColour{0, 0, 128};
 constexpr QColor kMemoSelectedTextColour{255, 255, 255};
+constexpr QColor kFooterColour{0, 0, 255};
+// Text's contrast with its background, at the least (WCAG 2's AA level).
+constexpr double kTextContrast = 4.5;
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -74,6 +80,27 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The caption must show whole in width pixels: where the machine lacks the
+// font the window is laid out for and a wider one stands in, the control's
+// font steps down in pixel size until it does. A caption that fits keeps the
+// font the control has.
+void FitCaption(QWidget* control, const QString& caption, int width)
+{
+    const QFont font = control->font();
+    const QFont fitted = FitToWidth(font, caption, width);
+    if (fitted.pixelSize() != font.pixelSize())
+        control->setFont(fitted);
+}
+
+// Where the style draws a button's or a check box's caption.
+int CaptionWidth(QAbstractButton* button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).width();
 }
 
 void Describe(QWidget* widget, const char* name, const char* description)
@@ -145,6 +172,8 @@ void TForm1::CreateControls()
     Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
                    "Label1", {21, 10, 236, 16});
     Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // Within the panel, as far from its right edge as from its left.
+    FitCaption(Label1, Label1->text(), Panel2->width() - 2 * Label1->x());
     // The label sizes itself to its caption, as wide as the font needs.
     Label1->adjustSize();
     delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
@@ -161,11 +190,15 @@ void TForm1::CreateControls()
     QFont footerFont = MakeFont(QStringLiteral("Arial"), -15);
     footerFont.setUnderline(true);
     StaticText1->setFont(footerFont);
-    QPalette footerPal = StaticText1->palette();
-    footerPal.setColor(QPalette::WindowText, Qt::blue);
-    StaticText1->setPalette(footerPal);
+    KeepFooterReadable();
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
+    // The footer is never narrower than the window's smallest width.
+    FitCaption(StaticText1, StaticText1->text(), kClientSize.width());
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        FitCaption(button, button->text(), CaptionWidth(button, QStyle::SE_PushButtonContents));
+    for (QCheckBox* box : {FigNbrBox, ProgressBox})
+        FitCaption(box, box->text(), CaptionWidth(box, QStyle::SE_CheckBoxContents));
 
     // The panel fills what the footer leaves; the controls keep their places.
     auto* layout = new QVBoxLayout(this);
@@ -264,12 +297,24 @@ void TForm1::FollowDesktopColours()
     setPalette(pal);
 }
 
+void TForm1::KeepFooterReadable()
+{
+    QPalette pal = StaticText1->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::WindowText,
+                     ReadableOn(kFooterColour, {palette().color(group, QPalette::Window)},
+                                kTextContrast));
+    StaticText1->setPalette(pal);
+}
+
 bool TForm1::event(QEvent* event)
 {
     // A desktop that changes its colours (a dark theme switched on) while
     // the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::ApplicationPaletteChange) {
         FollowDesktopColours();
+        KeepFooterReadable();
+    }
     if (event->type() == QEvent::WindowActivate && !activated_)
         FormActivate(this);
     return QWidget::event(event);

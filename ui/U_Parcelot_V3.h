@@ -94,6 +94,9 @@ private:
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
+    // The footer's blue, or where the window's face is too dark for it, the
+    // same blue lighter, as far as text needs to be read.
+    void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
