@@ -37,6 +37,9 @@ if [ "$mode" = test ]; then
     packages+=(openbox wmctrl xsel)
     # The layout reader's fuzz target (clang's libFuzzer).
     packages+=(clang libclang-rt-14-dev)
+    # libweston, for a weston module of the tests' own: a seat that types and
+    # clicks on the headless compositor.
+    packages+=(libweston-10-dev)
 fi
 
 missing=()
