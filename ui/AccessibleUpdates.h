@@ -67,5 +67,5 @@ private:
     QElapsedTimer sinceReport_;
 
     StringGrid::CellSet changed_ = 0;
-    std::array<CellState, StringGrid::ColCount * StringGrid::RowCount> told_{};
+    std::array<CellState, StringGrid::MaxSide * StringGrid::MaxSide> told_{};
 };

@@ -26,6 +26,9 @@ class QPlainTextEdit;
 class StepLog : public QObject {
 public:
     static constexpr int kHoldMs = 20;
+    static constexpr int kMaxLines = 100000;
+    // The first line once lines have left the log.
+    static QString DroppedLine(qint64 dropped);
 
     StepLog(QPlainTextEdit& memo, AccessibleUpdates& tools, QObject* parent = nullptr);
 
@@ -46,10 +49,14 @@ private:
     // Writes lines (joined by newlines) at the end of the memo.
     void Write(const QString& lines);
     void WriteHeld();
+    // Takes the oldest lines out while there are more than kMaxLines.
+    void TrimTop();
 
     QPlainTextEdit& memo_;
     AccessibleUpdates& tools_;
     QTimer hold_;
     // Lines waiting for the next report to a listening tool.
     QStringList held_;
+    // Lines that have left the log from the top since it was last emptied.
+    qint64 dropped_ = 0;
 };

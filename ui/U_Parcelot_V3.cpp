@@ -338,12 +338,20 @@ void TForm1::FormActivate(QObject* /*sender*/)
 
 void TForm1::InitBoard()
 {
-    BuildBoard(*this, GridDef, FigLocs, Layout());
+    builtLayout_ = BoardLayout();
+    // The grid takes the board's side first: the rebuild writes its cells.
+    Grid1->SetSide(builtLayout_.Side);
+    BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
 const TFigureLayout& TForm1::Layout() const
 {
     return FigureLayout;
+}
+
+TLayout TForm1::BoardLayout() const
+{
+    return MakeLayout(Layout());
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)

@@ -82,6 +82,9 @@ public:
 protected:
     // The figure layout the board is built from: the built-in one, or a test's.
     virtual const TFigureLayout& Layout() const;
+    // The layout of any size the board is built from: Layout() unless a
+    // test brings another.
+    virtual TLayout BoardLayout() const;
 
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -106,6 +109,8 @@ private:
     bool ShowBox(const QString& text, const QString& caption);
 
     bool activated_ = false;
+    // The layout of the board's last rebuild: its side and its stars.
+    TLayout builtLayout_;
     // What the solve command is doing, and what waits for it.
     RunState runState_;
     // Tells assistive tools of the board's changes, and when to tell the
