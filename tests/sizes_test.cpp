@@ -3,11 +3,15 @@
 #include "board.h"
 #include "recording_display.h"
 #include "search.h"
+#include "solutions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -278,4 +282,139 @@ TEST(EverySize, BuiltInRunWithoutAnimationNeverPauses)
     }
 }
 
+// Every placement the plain search would accept: one level per star, the
+// rule of IsValidPlacement on the board itself.
+int64_t PlainCount(const TLayout& layout)
+{
+    RecordingDisplay display;
+    TGridDef grid;
+    TFigLocs figLocs;
+    BuildBoard(display, grid, figLocs, layout);
+    SearchRun rule(display, grid, figLocs);
+    rule.StarsPerFigure = layout.Stars;
+    const int k = layout.Stars;
+    const int levels = layout.Side * k;
+    std::vector<int> placed(static_cast<size_t>(levels));
+    int64_t count = 0;
+    const auto level = [&](const auto& self, int n) -> void {
+        if (n == levels) {
+            ++count;
+            return;
+        }
+        const auto& cells = figLocs[static_cast<size_t>(n / k)];
+        for (int p = n % k == 0 ? 0 : placed[static_cast<size_t>(n - 1)] + 1;
+             p < static_cast<int>(cells.size()); ++p) {
+            const TPoint cell = cells[static_cast<size_t>(p)];
+            if (!rule.IsValidPlacement(cell))
+                continue;
+            int32_t& state = grid[static_cast<size_t>(cell.X)][static_cast<size_t>(cell.Y)];
+            const int32_t figure = state;
+            state = StarMarkFor(layout.Side);
+            placed[static_cast<size_t>(n)] = p;
+            self(self, n + 1);
+            state = figure;
+        }
+    };
+    level(level, 0);
+    return count;
+}
+
+// A layout cut at random: figures grown side to side from random first
+// cells until they cover the board, numbered as a scan first meets them.
+TLayout RandomLayout(int side, int stars, std::mt19937& random)
+{
+    const int cells = side * side;
+    std::vector<int> owner(static_cast<size_t>(cells), -1);
+    std::vector<int> order(static_cast<size_t>(cells));
+    for (int i = 0; i < cells; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (int f = 0; f < side; ++f)
+        owner[static_cast<size_t>(order[static_cast<size_t>(f)])] = f;
+    for (int left = cells - side; left > 0;) {
+        const int at = static_cast<int>(random() % static_cast<unsigned>(cells));
+        if (owner[static_cast<size_t>(at)] < 0)
+            continue;
+        const int c = at % side;
+        const int r = at / side;
+        const int d = static_cast<int>(random() % 4);
+        const int nc = c + (d == 0) - (d == 1);
+        const int nr = r + (d == 2) - (d == 3);
+        if (nc < 0 || nr < 0 || nc >= side || nr >= side ||
+            owner[static_cast<size_t>(nr * side + nc)] >= 0)
+            continue;
+        owner[static_cast<size_t>(nr * side + nc)] = owner[static_cast<size_t>(at)];
+        --left;
+    }
+    std::vector<int> number(static_cast<size_t>(side), 0);
+    int next = 0;
+    TLayout layout{side, stars, {}};
+    for (int i = 0; i < cells; ++i) {
+        int& n = number[static_cast<size_t>(owner[static_cast<size_t>(i)])];
+        if (n == 0)
+            n = ++next;
+        layout.Table.push_back(n);
+    }
+    return layout;
+}
+
 } // namespace
+
+// The quick count against the plain search's, on layouts cut at random of
+// the sizes the program takes, small enough for the plain search to go
+// through every placement.
+TEST(SolutionCount, AgreesWithThePlainSearchOnRandomLayouts)
+{
+    struct Size {
+        int side;
+        int stars;
+        int layouts;
+    };
+    std::mt19937 random(20);
+    int64_t solutions = 0;
+    int withSolutions = 0;
+    for (const Size& size : {Size{4, 1, 60}, Size{5, 1, 60}, Size{6, 1, 60}, Size{7, 1, 40},
+                             Size{8, 1, 30}, Size{8, 2, 12}}) {
+        for (int i = 0; i < size.layouts; ++i) {
+            const TLayout layout = RandomLayout(size.side, size.stars, random);
+            const int64_t plain = PlainCount(layout);
+            ASSERT_EQ(CountLayoutSolutions(layout), plain)
+                << size.side << " x " << size.side << ", " << size.stars << " star(s), layout " << i;
+            solutions += plain;
+            withSolutions += plain > 0;
+        }
+    }
+    // The layouts are worth the comparison: many have solutions, some many.
+    EXPECT_GT(withSolutions, 60);
+    EXPECT_GT(solutions, 200);
+}
+
+// The shared puzzles each have exactly one solution; a count may stop early.
+TEST(SolutionCount, SharedPuzzlesHaveOneSolution)
+{
+    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
+    ASSERT_TRUE(file);
+    std::string line;
+    int puzzles = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, link, digits;
+        int side = 0;
+        int stars = 0;
+        fields >> name >> side >> stars >> link >> digits;
+        SCOPED_TRACE(name);
+        const TLayout layout = Layout(side, stars, digits);
+        EXPECT_EQ(CountLayoutSolutions(layout), 1);
+        ++puzzles;
+    }
+    EXPECT_EQ(puzzles, 10);
+    // The built-in layout, and a count that stops at 2.
+    EXPECT_EQ(CountLayoutSolutions(MakeLayout()), 1);
+    TLayout open{6, 1, std::vector<int32_t>(36, 0)};
+    for (int i = 0; i < 36; ++i)
+        open.Table[static_cast<size_t>(i)] = i / 6 + 1; // one figure a row
+    EXPECT_EQ(CountLayoutSolutions(open), PlainCount(open));
+    EXPECT_EQ(CountLayoutSolutions(open, 2), 2);
+}
