@@ -7,6 +7,7 @@
 #include "ReturnKey.h"
 #include "StepLog.h"
 #include "StringGrid.h"
+#include "WindowPlace.h"
 #include "search.h"
 
 #include <QApplication>
@@ -236,7 +237,8 @@ void TForm1::CreateControls()
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
-    move(kWindowPos);
+    // Where designed, as far as the screen lets the whole window be seen.
+    PlaceOnScreen(*this, kWindowPos);
     Grid1->setFocus();
 }
 
