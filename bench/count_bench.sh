@@ -4,7 +4,7 @@
 # exits, linked to the same libraries; the two are started in turn so that
 # a slow spell of the machine falls on both. Prints each puzzle's medians
 # and their ratio.
-# Usage: count_bench.sh PARCELOT BARE_START [RUNS]
+# Usage: count_bench.sh PARCELOT BARE_EXIT [RUNS]
 set -euo pipefail
 parcelot=$(realpath "$1")
 bare=$(realpath "$2")

@@ -1,5 +1,6 @@
 #include "Fonts.h"
 #include "ReadableColour.h"
+#include "WindowPlace.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 #include "window_fixture.h"
@@ -51,6 +52,8 @@ private slots:
     void animationTogglesSpeedControls();
     void windowFollowsTheDesktopsColours();
     void blueStaysReadable_data();
+    void fittedPlace_data();
+    void fittedPlace();
     void blueStaysReadable();
     void activationBuildsOnce();
     void resizingKeepsEveryControlInPlace();
@@ -561,6 +564,31 @@ void WindowTest::blueStaysReadable()
     QCOMPARE(form.StaticText1->palette().color(QPalette::WindowText), QColor(Qt::blue));
     QCOMPARE(f.Board(), lightBoard);
     QCOMPARE(WindowFixture::Shown(&form, form.StaticText1), lightFooter);
+}
+
+void WindowTest::fittedPlace_data()
+{
+    // The frame of 668 x 518 that openbox puts round the window, at 416, 128.
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("fits where designed") << QRect(0, 0, 1280, 800) << QPoint(416, 128);
+    QTest::newRow("fits exactly where designed") << QRect(0, 0, 1084, 646) << QPoint(416, 128);
+    QTest::newRow("too far right") << QRect(0, 0, 1024, 768) << QPoint(356, 128);
+    QTest::newRow("too far down") << QRect(0, 0, 1280, 600) << QPoint(416, 82);
+    QTest::newRow("a panel on the left and on top")
+        << QRect(500, 200, 1000, 700) << QPoint(500, 200);
+    QTest::newRow("a second screen on the left")
+        << QRect(-1024, 0, 1024, 768) << QPoint(-668, 128);
+    QTest::newRow("too narrow: centred across, nearest down")
+        << QRect(0, 0, 640, 600) << QPoint(-14, 82);
+    QTest::newRow("too small: centred") << QRect(0, 0, 640, 480) << QPoint(-14, -19);
+}
+
+void WindowTest::fittedPlace()
+{
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(FittedPlace(available, QSize(668, 518), QPoint(416, 128)), place);
 }
 
 void WindowTest::activationBuildsOnce()

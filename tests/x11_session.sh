@@ -1,9 +1,9 @@
 # Sourced by tests and benchmarks: a private X session in a folder of its own.
 #
 #   . tests/x11_session.sh
-#   x11_session_start [--wm]
+#   x11_session_start [--wm] [--screen WIDTHxHEIGHT]
 #
-# starts Xvfb on a display it picks itself (1280x800, 24 bits) and, with --wm,
+# starts Xvfb on a display it picks itself (1280x800 unless told, 24 bits) and, with --wm,
 # openbox as its window manager: it minimises, has four workspaces and closes
 # a window on _NET_CLOSE_WINDOW (wmctrl -c), as a desktop's taskbar asks it to.
 # Exports DISPLAY and XDG_RUNTIME_DIR (the session's folder, also in
@@ -41,8 +41,15 @@ x11_session_fail() {
 }
 
 x11_session_start() {
-    local wm=false
-    [ "${1:-}" = --wm ] && wm=true
+    local wm=false screen=1280x800
+    while [ $# -gt 0 ]; do
+        case "$1" in
+        --wm) wm=true ;;
+        --screen) screen=$2; shift ;;
+        *) echo "x11_session_start: unknown option $1" >&2; exit 2 ;;
+        esac
+        shift
+    done
     command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package xvfb)" >&2; exit 1; }
     if $wm; then
         local tool
@@ -57,7 +64,7 @@ x11_session_start() {
     # leaves (xprop, xwininfo, a clipboard client), and a program connecting
     # just then finds no display.
     exec 3>"$x11_work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$x11_work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp >"$x11_work/xvfb.log" 2>&1 &
     x11_session_pids+=($!)
     local _
     for _ in $(seq 200); do [ -s "$x11_work/display" ] && break; sleep 0.05; done

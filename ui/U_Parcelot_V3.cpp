@@ -5,8 +5,10 @@
 #include "Platform.h"
 #include "ReadableColour.h"
 #include "ReturnKey.h"
+#include "SafeMime.h"
 #include "StepLog.h"
 #include "StringGrid.h"
+#include "WindowPlace.h"
 #include "search.h"
 
 #include <QApplication>
@@ -144,7 +146,8 @@ void TForm1::CreateControls()
     SolveFwdBtn = Named(new QPushButton(QStringLiteral("Solve it (Forward trial guesses)"), Panel1),
                         "SolveFwdBtn", {328, 384, 233, 25});
 
-    Memo1 = Named(new QPlainTextEdit(Panel1), "Memo1", {328, 32, 305, 345});
+    // Its pastes and drops go through SafeMime (a paste of nothing crashes Qt 6.4).
+    Memo1 = Named(new SafePasteEdit(Panel1), "Memo1", {328, 32, 305, 345});
     QPalette memoPal = Memo1->palette();
     memoPal.setColor(QPalette::Base, kMemoColour);
     memoPal.setColor(QPalette::Text, kMemoTextColour);
@@ -210,6 +213,7 @@ void TForm1::CreateControls()
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
+    CreateBoardMenu();
 
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
@@ -236,7 +240,8 @@ void TForm1::CreateControls()
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
-    move(kWindowPos);
+    // Where designed, as far as the screen lets the whole window be seen.
+    PlaceOnScreen(*this, kWindowPos);
     Grid1->setFocus();
 }
 
@@ -351,7 +356,7 @@ const TFigureLayout& TForm1::Layout() const
 
 TLayout TForm1::BoardLayout() const
 {
-    return MakeLayout(Layout());
+    return brought_ ? *brought_ : MakeLayout(Layout());
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)
@@ -382,6 +387,8 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
     QMenu menu(Grid1);
+    menu.addActions({OpenLayoutAction, PasteLayoutAction, CopyLayoutAction, BuiltInLayoutAction});
+    menu.addSeparator();
     const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
     // The box opens once the menu has closed, not inside its event loop.
     if (menu.exec(Grid1->mapToGlobal(at)) == about)
