@@ -41,6 +41,15 @@ std::string Count(int64_t n, std::string_view what)
     return Num(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
+// "a" or "an" before a number as it is read out: an 8, an 11, an 18, an 80.
+std::string Article(int64_t n)
+{
+    while (n >= 1000)
+        n /= 1000;
+    return (n == 8 || n == 11 || n == 18 || (n >= 80 && n <= 89) || (n >= 800 && n <= 899)) ? "an"
+                                                                                         : "a";
+}
+
 std::string PiecesWord(int n)
 {
     static constexpr std::array<const char*, 10> words = {
@@ -357,7 +366,7 @@ bool ReadLink(std::string_view s, TLayout& layout, std::string& reason)
     const int64_t down = width * (height - 1);   // borders between neighbouring rows
     const int64_t expected = DigitsFor(across) + DigitsFor(down);
     const auto have = static_cast<int64_t>(digits.size());
-    const std::string board = "a " + Num(width) + " × " + Num(height) + " board has " +
+    const std::string board = Article(width) + " " + Num(width) + " × " + Num(height) + " board has " +
                               Num(expected);
     if (have < expected)
         return Refuse(reason, "the link's borders are " + Count(expected - have, "digit") +
@@ -422,7 +431,8 @@ std::string SizeRefusal(int64_t width, int64_t height, int64_t stars)
         return "the puzzle asks for " + Count(stars, "star") +
                " in every row, column and figure: at least 1 is needed";
     if (stars > 2 || (stars == 2 && width < 8))
-        return "a " + Num(width) + " × " + Num(height) + " board cannot hold " + Count(stars, "star") +
+        return Article(width) + " " + Num(width) + " × " + Num(height) + " board cannot hold " +
+               Count(stars, "star") +
                " in every row and column without touching";
     return {};
 }

@@ -254,6 +254,8 @@ std::vector<SizeCase> SizeCases()
                      "a 6 × 6 board cannot hold 2 stars in every row and column without touching"});
     cases.push_back({"TwoStarsOnSevenBySeven", LinkOf(7, 7, 2), 0, 0,
                      "a 7 × 7 board cannot hold 2 stars in every row and column without touching"});
+    cases.push_back({"ThreeStarsOnEightByEight", LinkOf(8, 8, 3), 0, 0,
+                     "an 8 × 8 board cannot hold 3 stars in every row and column without touching"});
     cases.push_back({"ThreeStarsOnTenByTen", LinkOf(10, 10, 3), 0, 0,
                      "a 10 × 10 board cannot hold 3 stars in every row and column without touching"});
     cases.push_back({"NoStars", LinkOf(8, 8, 0), 0, 0,
