@@ -5,6 +5,7 @@
 #include "Platform.h"
 #include "ReadableColour.h"
 #include "ReturnKey.h"
+#include "SafeMime.h"
 #include "StepLog.h"
 #include "StringGrid.h"
 #include "WindowPlace.h"
@@ -145,7 +146,8 @@ void TForm1::CreateControls()
     SolveFwdBtn = Named(new QPushButton(QStringLiteral("Solve it (Forward trial guesses)"), Panel1),
                         "SolveFwdBtn", {328, 384, 233, 25});
 
-    Memo1 = Named(new QPlainTextEdit(Panel1), "Memo1", {328, 32, 305, 345});
+    // Its pastes and drops go through SafeMime (a paste of nothing crashes Qt 6.4).
+    Memo1 = Named(new SafePasteEdit(Panel1), "Memo1", {328, 32, 305, 345});
     QPalette memoPal = Memo1->palette();
     memoPal.setColor(QPalette::Base, kMemoColour);
     memoPal.setColor(QPalette::Text, kMemoTextColour);
