@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program in a real X server (Xvfb) with the real clipboard (xsel) and
 # real key presses (xdotool): a layout given on the command line, Ctrl+C on
-# the board giving its link, Ctrl+V pasting a table, a bad paste leaving the
-# board, "No solution found" for a layout without one, and a paste during a
+# the board giving its link, Ctrl+V pasting a table, a bad paste and one from
+# a clipboard nobody owns leaving the board, "No solution found" for a layout without one, and a paste during a
 # run. A box's text is read as a screen reader reads it (box_text.py, over a
 # private session bus and at-spi2-core's accessibility bus).
 # Usage: layout_x11_test.sh PARCELOT
@@ -112,6 +112,17 @@ got=$(board_link)
 [ "$got" = "$builtin_link" ] || fail "after a bad paste, Ctrl+C gave '$got'"
 alive "bad paste"
 echo "ok bad paste leaves the board"
+
+# A clipboard that nobody owns (a fresh login's, or one whose owner quit).
+focus "$window"
+xsel --clipboard --clear
+keys ctrl+v
+text=$(box_text)
+[[ "$text" == *"the clipboard holds no text"* ]] || fail "paste from an empty clipboard: the box said '$text'"
+alive "paste from an empty clipboard"
+got=$(board_link)
+[ "$got" = "$builtin_link" ] || fail "after a paste from an empty clipboard, Ctrl+C gave '$got'"
+echo "ok paste from an empty clipboard"
 
 # No solution: animation off (Tab to its box, Space), then Tab to the
 # forward solve button and Return.

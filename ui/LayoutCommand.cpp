@@ -1,6 +1,7 @@
 // Layouts the user brings to the board: pasted, dropped, opened from a file,
 // and the board's layout copied as a link.
 #include "LayoutFile.h"
+#include "SafeMime.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
@@ -20,7 +21,7 @@ namespace {
 // Whether a drop could bring a layout: a file, a link, or text.
 bool Offers(const QMimeData* data)
 {
-    return data && (data->hasUrls() || data->hasText());
+    return SafeMime::HasAny(data) && (data->hasUrls() || data->hasText());
 }
 
 std::string Utf8(const QString& text)
@@ -100,8 +101,8 @@ void TForm1::BringLayoutFile(const QString& path)
 
 void TForm1::BringLayoutData(const QMimeData* mime, const QString& from)
 {
-    // Qt 6.4 hands out no data at all for a clipboard that nobody owns.
-    if (mime && mime->hasUrls()) {
+    // A clipboard that nobody owns offers no formats at all (SafeMime).
+    if (SafeMime::HasAny(mime) && mime->hasUrls()) {
         const QList<QUrl> urls = mime->urls();
         if (!urls.isEmpty()) {
             const QUrl& url = urls.first();
@@ -112,8 +113,7 @@ void TForm1::BringLayoutData(const QMimeData* mime, const QString& from)
             return;
         }
     }
-    if (mime && mime->hasText()) {
-        const QString text = mime->text();
+    if (const QString text = SafeMime::Text(mime); !text.isEmpty()) {
         // Longer than any layout: refused before it is converted.
         if (static_cast<size_t>(text.size()) > kMaxLayoutBytes) {
             RefuseLayout(QStringLiteral("the text is over 64 KiB: no layout is that long"));
