@@ -462,12 +462,6 @@ bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason)
     if (lines.empty())
         return Refuse(reason, "there is no layout: neither a table of figure numbers nor a link");
 
-    // A table holds only figure numbers and separators; a single line that
-    // holds anything else is read as a link.
-    const bool tableOnly = lines[0].text.find_first_not_of("0123456789 \t,\r\f\v") ==
-                           std::string_view::npos;
-    if (lines.size() == 1 && !tableOnly)
-        return ReadLink(lines[0].text, layout, reason);
     // A table has one star in every row, column and figure, unless its first
     // line says how many.
     int64_t stars = 1;
@@ -476,6 +470,12 @@ bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason)
         if (lines.empty())
             return Refuse(reason, "there is no layout: the line of stars has no table below it");
     }
+    // A table holds only figure numbers and separators; a single line that
+    // holds anything else is read as a link.
+    const bool tableOnly = lines[0].text.find_first_not_of("0123456789 \t,\r\f\v") ==
+                           std::string_view::npos;
+    if (lines.size() == 1 && !tableOnly)
+        return ReadLink(lines[0].text, layout, reason);
     return ReadTable(lines, stars, layout, reason);
 }
 

@@ -273,7 +273,7 @@ std::vector<SizeCase> SizeCases()
     cases.push_back({"TwoStarsTableOnSixBySix", "2 stars\n" + kBuiltInTable, 0, 0,
                      "a 6 × 6 board cannot hold 2 stars in every row and column without touching"});
     cases.push_back({"StarsLineAlone", "# nothing\n3 stars\n\n", 0, 0,
-                     "not a star-battle link: a link holds no spaces"});
+                     "there is no layout: the line of stars has no table below it"});
     return cases;
 }
 
