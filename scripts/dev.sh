@@ -35,6 +35,8 @@ if [ "$mode" = test ]; then
     # taskbar's request, its command-line client, and a clipboard client
     # (tests/x11_session.sh and the tests under it).
     packages+=(openbox wmctrl xsel)
+    # The layout reader's fuzz target (clang's libFuzzer).
+    packages+=(clang libclang-rt-14-dev)
     # libweston, for a weston module of the tests' own: a seat that types and
     # clicks on the headless compositor.
     packages+=(libweston-10-dev)

@@ -213,6 +213,7 @@ void TForm1::CreateControls()
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
+    CreateBoardMenu();
 
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
@@ -355,7 +356,7 @@ const TFigureLayout& TForm1::Layout() const
 
 TLayout TForm1::BoardLayout() const
 {
-    return MakeLayout(Layout());
+    return brought_ ? *brought_ : MakeLayout(Layout());
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)
@@ -386,6 +387,8 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
     QMenu menu(Grid1);
+    menu.addActions({OpenLayoutAction, PasteLayoutAction, CopyLayoutAction, BuiltInLayoutAction});
+    menu.addSeparator();
     const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
     // The box opens once the menu has closed, not inside its event loop.
     if (menu.exec(Grid1->mapToGlobal(at)) == about)
@@ -395,8 +398,9 @@ void TForm1::Grid1ContextPopup(const QPoint& at)
 void TForm1::ShowAbout()
 {
     const QString text =
-        QStringLiteral("Parcelot\nVersion %1\n\n%2\n\nMIT License\n"
-                       "Copyright (c) 2026 The Parcelot developers")
+        QStringLiteral("Parcelot\nVersion %1\n\n%2\n"
+                       "The puzzle comes from a page of a calendar of logic puzzles.\n\n"
+                       "MIT License\nCopyright (c) 2026 The Parcelot developers")
             .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
     // Modal like the result box: in a search's pause the search waits for it.
     // A close while the box was up closed the box; without a search to
