@@ -1,4 +1,5 @@
 #include "AppIconPixels.h"
+#include "CommandLine.h"
 #include "StartupProbe.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
@@ -17,35 +18,6 @@
 #include <utility>
 
 namespace {
-
-constexpr char kUsage[] =
-    "Usage: parcelot [--help | --version]\n"
-    "\n"
-    "Opens the Parcelot window, where a 6 x 6 star-placement puzzle is solved by\n"
-    "trial and error, every step shown on the board and in the log.\n"
-    "\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the name and version and exit\n"
-    "\n"
-    "Other arguments are left to Qt (for example -platform xcb, -style Fusion).\n";
-
-// --version and --help are answered before anything of Qt starts, so they
-// work without a display. Every other argument stays Qt's.
-std::optional<int> AnswerOwnArguments(int argc, char* argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--version")
-            std::printf("parcelot %s\n", PARCELOT_VERSION);
-        else if (arg == "--help")
-            std::fputs(kUsage, stdout);
-        else
-            continue;
-        // A full disk or a closed pipe is an error, not a silent success.
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-    }
-    return std::nullopt;
-}
 
 // The program's icon. An installed copy sits in the hicolor theme, where the
 // user's icon theme may put its own in front of it, so that is looked up
@@ -109,8 +81,12 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> answered = AnswerOwnArguments(argc, argv))
-        return *answered;
+    // A layout, --solve, --count, --help and --version are read before
+    // anything of Qt starts: a bad one, and those that answer without a
+    // window, need no display.
+    const CommandLine commandLine = HandleCommandLine(argc, argv);
+    if (commandLine.Exit)
+        return *commandLine.Exit;
     if (!HasDisplay()) {
         std::fputs("parcelot: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)\n",
                    stderr);
@@ -126,6 +102,8 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.parcelot.Parcelot"));
     QApplication::setWindowIcon(AppIcon());
     TForm1 Form1;
+    if (commandLine.Layout)
+        Form1.BringLayout(*commandLine.Layout);
     std::unique_ptr<StartupProbe> probe;
     if (std::getenv("PARCELOT_STARTUP_PROBE"))
         probe = std::make_unique<StartupProbe>(Form1.Grid1);

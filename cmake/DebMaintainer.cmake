@@ -38,3 +38,7 @@ if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "" AND CPACK_PARCELOT_GIT)
         set(ENV{SOURCE_DATE_EPOCH} "${parcelot_commit_time}")
     endif()
 endif()
+if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
+    message(STATUS "No SOURCE_DATE_EPOCH and no git history to take it from: "
+                   "the package's files carry the time of this build")
+endif()

@@ -92,8 +92,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Depends is worked out from the linked libraries by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's Wayland plugin lets the window run as a native Wayland client.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Qt's Wayland plugin lets the window run as a native Wayland client. The
+# window is laid out for Liberation Sans (its controls, log and footer), and
+# the board's digits are DejaVu Sans where Arial Black is missing; without
+# them a caption steps down in size until it fits, so the fonts are
+# recommended, not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-liberation, fonts-dejavu-core")
 # The first line of the package description is CPACK_PACKAGE_DESCRIPTION_SUMMARY;
 # this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

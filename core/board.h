@@ -1,4 +1,5 @@
-// The built-in puzzle: a 6 x 6 board cut into six figures, and the arrays
+// The puzzle: an N x N board cut into N figures, with k stars to go in every
+// row, column and figure; the built-in 6 x 6 one-star layout; and the arrays
 // that hold the board while it is shown and searched.
 #pragma once
 
@@ -15,13 +16,25 @@ struct TPoint {
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-// Cell states, indexed [column][row]: 0 to 5 is the cell's figure, StarMark a star.
+// Cell states, indexed [column][row]: 0 to N - 1 is the cell's figure, a
+// higher value a star (StarMarkFor(N), StarMark on 6 x 6).
 using TGridDef = std::vector<std::vector<int32_t>>;
 // For each figure, its cells in row-by-row scan order.
 using TFigLocs = std::vector<std::vector<TPoint>>;
 
-// A layout table: 36 values, row by row, each the figure index plus 1.
+// The built-in form of a layout table: 6 x 6, 36 values row by row, each
+// the figure index plus 1.
 using TFigureLayout = std::array<int32_t, 36>;
+
+// A square board cut into Side figures, Stars stars in every row, column and
+// figure. Table holds Side * Side figure numbers row by row, each the figure
+// index plus 1, as FigureLayout does.
+struct TLayout {
+    int32_t Side = 0;
+    int32_t Stars = 1;
+    std::vector<int32_t> Table;
+    friend bool operator==(const TLayout&, const TLayout&) = default;
+};
 
 inline constexpr int32_t StarMark = 7;
 
@@ -46,8 +59,14 @@ inline constexpr TFigureLayout FigureLayout = {
 };
 // clang-format on
 
+// A 6 x 6 one-star table as a layout.
+TLayout MakeLayout(const TFigureLayout& table = FigureLayout);
+
 // Rebuilds the board from a layout: applies the drawing font, writes every
 // cell's figure into its text and into gridDef, and collects figLocs.
-// Every star and every "?" mark is gone afterwards.
+// Every star and every "?" mark is gone afterwards. The layout's side is 1
+// to kMaxSide and its figure numbers 1 to the side (the layout reader
+// takes no other).
+void BuildBoard(DisplayOps& window, TGridDef& gridDef, TFigLocs& figLocs, const TLayout& layout);
 void BuildBoard(DisplayOps& window, TGridDef& gridDef, TFigLocs& figLocs,
                 const TFigureLayout& layout = FigureLayout);

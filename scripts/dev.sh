@@ -31,6 +31,15 @@ if [ "$mode" = test ]; then
     # A real assistive tool's side (buses, registry, client library), a dark
     # desktop palette, and a Wayland compositor.
     packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
+    # A window manager that minimises, has workspaces and closes on the
+    # taskbar's request, its command-line client, and a clipboard client
+    # (tests/x11_session.sh and the tests under it).
+    packages+=(openbox wmctrl xsel)
+    # The layout reader's fuzz target (clang's libFuzzer).
+    packages+=(clang libclang-rt-14-dev)
+    # libweston, for a weston module of the tests' own: a seat that types and
+    # clicks on the headless compositor.
+    packages+=(libweston-10-dev)
 fi
 
 missing=()

@@ -70,8 +70,8 @@ while IFS= read -r file || [ -n "$file" ]; do
 done <"$manifest"
 
 if [ $listed -eq 0 ]; then
-    echo "uninstall: nothing to remove: $manifest lists no file under $prefix" \
-         "(its $elsewhere files are another install's, left alone)" >&2
+    echo "uninstall: nothing to remove: no install to $dest$prefix is known to this build" \
+         "($manifest lists $elsewhere files of another install, left alone)" >&2
     exit 1
 fi
 [ $elsewhere -eq 0 ] || echo "uninstall: $elsewhere files of $manifest are not under $prefix, left alone" >&2

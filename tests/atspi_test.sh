@@ -14,7 +14,7 @@ for tool in Xvfb dbus-daemon xdotool "$launcher" "$python"; do
 done
 "$python" -c 'import pyatspi' || { echo "pyatspi is missing (python3-pyatspi)" >&2; exit 1; }
 
-work=$(mktemp -d)
+. "$(dirname "$0")/x11_session.sh"
 pids=()
 cleanup() {
     local p
@@ -24,25 +24,18 @@ cleanup() {
         for child in $(pgrep -P "$p" 2>/dev/null || true); do kill "$child" 2>/dev/null || true; done
         kill "$p" 2>/dev/null || true
     done
-    wait 2>/dev/null || true
-    rm -rf "$work"
+    # Not a bare wait: the session's server is still up until x11_session_stop.
+    wait "${pids[@]}" 2>/dev/null || true
+    x11_session_stop
 }
-trap cleanup EXIT
 fail() { echo "$*" >&2; for f in "$work"/*.log; do echo "--- $f" >&2; cat "$f" >&2; done; exit 1; }
 
-# Everything private: the display the server picks, a bus in our folder.
+# Everything private: the display the server picks (see x11_session.sh on
 # -noreset: at-spi-bus-launcher opens a connection of its own only to put the
-# bus's address on the root window, and closes it; as the server's only
-# client then, its leaving would reset the server, which drops that address
-# and any client connecting meanwhile (the program, which then finds no
-# display).
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-exec 3>&-
-export DISPLAY=":$(head -n1 "$work/display")"
+# bus's address on the root window, and closes it), a bus in our folder.
+x11_session_start
+work=$x11_work
+trap cleanup EXIT
 
 exec 4>"$work/bus"
 dbus-daemon --session --nofork --nopidfile --address="unix:dir=$work" --print-address=4 \

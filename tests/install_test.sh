@@ -275,8 +275,10 @@ deb)
     echo "building the package with cpack"
     # .invalid: a domain that can never exist (RFC 2606), for a test's package.
     maintainer="Parcelot package test <package-test@parcelot.invalid>"
+    # Built with a umask that keeps new folders to their owner, which the
+    # package's folders must not take on (lintian checks their modes).
     build_package() { # build_package OUT: the package built into OUT
-        (cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
+        (umask 077 && cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
             DEBEMAIL="package-test@parcelot.invalid" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$1")
     }
     build_package "$scratch/out"
@@ -290,7 +292,10 @@ deb)
     [ "$(dpkg-deb -f "$deb" Package)" = parcelot ] || fail "package name is not parcelot"
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section is not games"
     [ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] || fail "Maintainer is not the builder: $(dpkg-deb -f "$deb" Maintainer)"
-    [ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends is not qt6-wayland"
+    # The Wayland plugin, and the fonts the window is laid out for.
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    [ "$recommends" = "qt6-wayland, fonts-liberation, fonts-dejavu-core" ] ||
+        fail "Recommends is not qt6-wayland and the fonts of the window: $recommends"
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     names=$(echo "$depends" | tr ',|' '\n' | sed 's/(.*//; s/[[:space:]]//g')

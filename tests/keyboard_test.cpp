@@ -39,6 +39,43 @@ QString Focused()
     return w ? w->objectName() : QString("(none)");
 }
 
+// The pixels of a one-pixel square.
+QList<QPoint> RingPixels(const QRect& ring)
+{
+    QList<QPoint> pixels;
+    for (int x = ring.left(); x <= ring.right(); ++x)
+        pixels << QPoint(x, ring.top()) << QPoint(x, ring.bottom());
+    for (int y = ring.top() + 1; y < ring.bottom(); ++y)
+        pixels << QPoint(ring.left(), y) << QPoint(ring.right(), y);
+    return pixels;
+}
+
+// The cells where the board now shows a focus mark, against the board
+// without one: a mark is its square in the text colour, and nothing else of
+// the board may differ.
+QList<QPoint> FocusMarks(const QImage& now, const QImage& without, const StringGrid* grid)
+{
+    QList<QPoint> marks;
+    QImage rest = now;
+    const QColor text = grid->palette().color(QPalette::WindowText);
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const QList<QPoint> ring = RingPixels(grid->FocusMarkRect(c, r));
+            const bool marked = std::all_of(ring.begin(), ring.end(), [&](const QPoint& p) {
+                return now.pixelColor(p) == text && without.pixelColor(p) != text;
+            });
+            if (!marked)
+                continue;
+            marks << QPoint(c, r);
+            for (const QPoint& p : ring)
+                rest.setPixelColor(p, without.pixelColor(p));
+        }
+    }
+    if (rest != without)
+        return {QPoint(-1, -1)}; // some other change
+    return marks;
+}
+
 int MemoLineCount(const TForm1& form)
 {
     return static_cast<int>(MemoLines(form.Memo1).size());
@@ -90,7 +127,10 @@ class KeyboardTest : public QObject {
 private slots:
     void forwardRunFromTheKeyboardAlone();
     void tabWalksTheTabOrder();
-    void keysMoveTheCurrentCellUnseen();
+    void keysMoveTheCurrentCell();
+    void focusMarkForTheKeyboardOnly();
+    void focusMarkIsClearOfMarksAndOutlines_data();
+    void focusMarkIsClearOfMarksAndOutlines();
     void spaceTogglesCheckBoxes_data();
     void spaceTogglesCheckBoxes();
     void arrowsAndPagesMoveTheSlider_data();
@@ -141,7 +181,7 @@ void KeyboardTest::forwardRunFromTheKeyboardAlone()
     QCOMPARE(form.focusWidget(), form.SolveFwdBtn);
 }
 
-void KeyboardTest::keysMoveTheCurrentCellUnseen()
+void KeyboardTest::keysMoveTheCurrentCell()
 {
     WindowFixture f;
     TForm1& form = *f.form;
@@ -171,9 +211,118 @@ void KeyboardTest::keysMoveTheCurrentCellUnseen()
         QCOMPARE(QPoint(form.Grid1->CurrentColumn(), form.Grid1->CurrentRow()),
                  QPoint(step.column, step.row));
     }
-    // Nothing is drawn for the current cell, and the keys leave the board alone.
-    QCOMPARE(f.Board(), before);
+    // The keys leave the board alone but for the focus mark.
+    QCOMPARE(FocusMarks(f.Board(), before, form.Grid1), QList<QPoint>{QPoint(0, 0)});
     QCOMPARE(Focused(), QString("Grid1"));
+}
+
+void KeyboardTest::focusMarkForTheKeyboardOnly()
+{
+    WindowFixture f;
+    TForm1& form = *f.form;
+    StringGrid* grid = form.Grid1;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(Focused(), QString("Grid1"));
+    // At start-up the board has the focus and shows no mark: every cell's
+    // inside is the background where a mark would go.
+    const QImage plain = f.Board();
+    for (int c = 0; c < 6; ++c)
+        for (int r = 0; r < 6; ++r)
+            for (const QPoint& p : RingPixels(grid->FocusMarkRect(c, r)))
+                QCOMPARE(plain.pixelColor(p), QColor(Qt::white));
+    const auto click = [&](int c, int r) {
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(c, r).center());
+    };
+    QWidget other;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QList<QPoint> marks;
+    };
+    const Step steps[] = {
+        {"Right, Right, Down", [] { Press(Qt::Key_Right); Press(Qt::Key_Right); Press(Qt::Key_Down); },
+         {{2, 1}}},
+        {"a click on a cell", [&] { click(4, 4); }, {}},
+        {"a key after the click", [] { Press(Qt::Key_Down); }, {{4, 5}}},
+        {"Tab away", [] { Press(Qt::Key_Tab); }, {}},
+        {"Shift+Tab back", [] { Press(Qt::Key_Backtab, Qt::ShiftModifier); }, {{4, 5}}},
+        {"another window active", [&] {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         }, {}},
+        {"back to the window", [&] { QApplication::setActiveWindow(&form); }, {{4, 5}}},
+        {"a click in the log", [&] { QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton); },
+         {}},
+        {"a click back on the board", [&] { click(1, 1); }, {}},
+        {"Home, Page Up", [] { Press(Qt::Key_Home); Press(Qt::Key_PageUp); }, {{0, 0}}},
+        {"a key that moves nothing", [] { Press(Qt::Key_Up); }, {{0, 0}}},
+        {"a click on the current cell", [&] { click(0, 0); }, {}},
+        {"Tab round to the board", [] {
+             for (int i = 0; i < 8; ++i)
+                 Press(Qt::Key_Tab);
+         }, {{0, 0}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QApplication::processEvents();
+        const QList<QPoint> marks = FocusMarks(f.Board(), plain, grid);
+        QVERIFY2(marks == step.marks, step.what);
+    }
+}
+
+enum class CellsShow { LargeDigits, SmallDigits, Stars, UnderTest };
+Q_DECLARE_METATYPE(CellsShow)
+
+void KeyboardTest::focusMarkIsClearOfMarksAndOutlines_data()
+{
+    QTest::addColumn<CellsShow>("show");
+    QTest::newRow("figure digits, large font") << CellsShow::LargeDigits;
+    QTest::newRow("figure digits, small font") << CellsShow::SmallDigits;
+    QTest::newRow("stars") << CellsShow::Stars;
+    QTest::newRow("cells under test") << CellsShow::UnderTest;
+}
+
+void KeyboardTest::focusMarkIsClearOfMarksAndOutlines()
+{
+    QFETCH(CellsShow, show);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    StringGrid* grid = form.Grid1;
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (show == CellsShow::SmallDigits)
+        form.ProgressBox->setChecked(false);
+    if (show == CellsShow::LargeDigits || show == CellsShow::SmallDigits)
+        form.FigNbrBox->setChecked(true);
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            if (show == CellsShow::Stars)
+                form.GridDef[c][r] = StarMark;
+            if (show == CellsShow::UnderTest)
+                grid->SetCell(c, r, grid->Cell(c, r) + "?");
+        }
+    }
+    grid->Invalidate();
+    const QColor background = grid->palette().color(QPalette::Base);
+    // Every cell, whatever its outlines: the mark takes only pixels of the
+    // background that have nothing but background round them.
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            form.FigNbrBox->setFocus(Qt::TabFocusReason);
+            grid->SetCurrent(c, r);
+            const QImage without = f.Board();
+            Press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(Focused(), QString("Grid1"));
+            const QImage with = f.Board();
+            const QString cell = QString("cell %1, %2").arg(c).arg(r);
+            QVERIFY2((FocusMarks(with, without, grid) == QList<QPoint>{QPoint(c, r)}),
+                     qPrintable(cell));
+            for (const QPoint& p : RingPixels(grid->FocusMarkRect(c, r)))
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        QVERIFY2(without.pixelColor(p + QPoint(dx, dy)) == background,
+                                 qPrintable(cell));
+        }
+    }
 }
 
 void KeyboardTest::tabWalksTheTabOrder()

@@ -5,6 +5,8 @@
 #include "message_watcher.h"
 #include "pausing_form.h"
 
+#include "StepLog.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTextBlock>
 
 #include <memory>
@@ -57,6 +60,7 @@ private slots:
     void usersTypingStaysUndoable();
     void typedTextIsALineOfItsOwn_data();
     void typedTextIsALineOfItsOwn();
+    void oldestLinesLeaveFromTheTop();
 };
 
 void LogTest::programsLinesAreNotUndone_data()
@@ -173,6 +177,38 @@ void LogTest::typedTextIsALineOfItsOwn()
     QTextCursor caret = form.Memo1->textCursor();
     QVERIFY(caret.atEnd());
     QCOMPARE(caret.block().text(), QString());
+}
+
+// A long run's log: the last 100,000 lines stay, under a first line that
+// says how many went; typing in between is kept as a line like the rest,
+// and emptying the log starts the count afresh.
+void LogTest::oldestLinesLeaveFromTheTop()
+{
+    QPlainTextEdit memo;
+    StepLog log(memo);
+    QElapsedTimer took;
+    took.start();
+    const int total = StepLog::kMaxLines + 2500;
+    for (int i = 1; i <= total; ++i)
+        log.Append(QString::number(i));
+    qInfo("%d lines in %lld ms", total, took.elapsed());
+    QStringList lines = MemoLines(&memo);
+    QCOMPARE(lines.size(), StepLog::kMaxLines + 1);
+    QCOMPARE(lines.front(), StepLog::DroppedLine(2500));
+    QCOMPARE(lines[1], QStringLiteral("2501"));
+    QCOMPARE(lines.back(), QString::number(total));
+
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "typed");
+    log.Append(QStringLiteral("after"));
+    lines = MemoLines(&memo);
+    QCOMPARE(lines.size(), StepLog::kMaxLines + 1);
+    QCOMPARE(lines.front(), StepLog::DroppedLine(2502));
+    QCOMPARE(lines.mid(lines.size() - 2), QStringList({"typed", "after"}));
+
+    log.Clear();
+    log.Append(QStringLiteral("first"));
+    QCOMPARE(MemoLines(&memo), QStringList({"first"}));
 }
 
 QTEST_MAIN(LogTest)

@@ -1,21 +1,70 @@
 // Looks at the screen of the X server in DISPLAY as a user would: waits for
-// the program's board to appear, saves a screenshot, and checks what is on it.
-// Usage: screen_grab OUT.png [--dark]   (--dark: the desktop's palette is a
-// dark one, which the window's face follows)
+// the program's board to appear, saves a screenshot, and checks what is on it:
+// among others the contrast of the board's outlines with the cells and of the
+// footer's text with the window's face, measured on the screenshot. Under a
+// light palette both are pure blue, as designed.
+// Usage: screen_grab OUT.png [--dark] [--focus none|C,R]
+//   --dark: the desktop's palette is a dark one, which the window's face follows
+//   --focus: no cell shows the keyboard's focus mark, or cell C, R alone does
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
+// The outlines' blue, or the same hue lighter (a dark palette's).
 bool IsBlue(QRgb p)
 {
-    return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) > 200;
+    return qBlue(p) > 200 && std::abs(qRed(p) - qGreen(p)) <= 2 && qBlue(p) - qRed(p) >= 60;
+}
+
+// WCAG 2's contrast ratio of two colours.
+double Contrast(QRgb a, QRgb b)
+{
+    const auto luminance = [](QRgb p) {
+        const auto linear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(p)) + 0.7152 * linear(qGreen(p)) + 0.0722 * linear(qBlue(p));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString Name(QRgb p)
+{
+    return QString::asprintf("%02x%02x%02x", qRed(p), qGreen(p), qBlue(p));
+}
+
+// The footer's text colour: its most frequent colour but the face's (the
+// underline and the letters' stems are the text colour itself; the pixels
+// that blend it into the face vary).
+QRgb FooterText(const QImage& img, const QRect& footer, QRgb face)
+{
+    QHash<QRgb, int> counts;
+    for (int y = footer.top(); y <= footer.bottom(); ++y)
+        for (int x = footer.left(); x <= footer.right(); ++x)
+            if (img.pixel(x, y) != face)
+                ++counts[img.pixel(x, y)];
+    QRgb text = face;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            text = it.key();
+        }
+    }
+    return text;
 }
 
 // The longest run of blue pixels on row y.
@@ -96,14 +145,74 @@ bool LogTextIsDark(const QImage& img)
     return dark > 500 && light == 0;
 }
 
+// The cell's top-left corner: the board's outlines start on the cells' first
+// pixels; cells are 44 pixels with a grid line after each.
+QPoint CellCorner(const Board& board, int c, int r)
+{
+    return {board.left + c * 45, board.top + r * 45};
+}
+
+// Whether the cell shows the focus mark: a square of one colour 3 pixels
+// inside its edges, other than the cell's background.
+bool HasFocusMark(const QImage& img, const Board& board, int c, int r)
+{
+    const QPoint corner = CellCorner(board, c, r);
+    const QRgb background = img.pixel(corner + QPoint(22, 22));
+    const QRgb mark = img.pixel(corner + QPoint(3, 3));
+    if (mark == background)
+        return false;
+    for (int i = 3; i <= 40; ++i)
+        for (const QPoint p : {QPoint(i, 3), QPoint(i, 40), QPoint(3, i), QPoint(40, i)})
+            if (img.pixel(corner + p) != mark)
+                return false;
+    return true;
+}
+
+// The cells that show the focus mark are exactly the expected one (none for
+// -1, -1).
+bool FocusMarksAsExpected(const QImage& img, const Board& board, QPoint expected, bool say)
+{
+    bool ok = true;
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            const bool marked = HasFocusMark(img, board, c, r);
+            if (marked && say)
+                std::printf("focus mark on cell %d, %d\n", c, r);
+            ok = ok && marked == (QPoint(c, r) == expected);
+        }
+    }
+    if (expected.x() < 0 && ok && say)
+        std::printf("no focus mark on the board\n");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    const bool darkDesktop = argc == 3 && qstrcmp(argv[2], "--dark") == 0;
-    if (argc != 2 && !darkDesktop) {
-        std::fprintf(stderr, "usage: screen_grab OUT.png [--dark]\n");
+    bool darkDesktop = false;
+    bool checkFocus = false;
+    QPoint focusCell(-1, -1);
+    bool usage = argc < 2;
+    for (int i = 2; i < argc && !usage; ++i) {
+        if (qstrcmp(argv[i], "--dark") == 0) {
+            darkDesktop = true;
+        }
+        else if (qstrcmp(argv[i], "--focus") == 0 && i + 1 < argc) {
+            checkFocus = true;
+            const QStringList cell = QString::fromLocal8Bit(argv[++i]).split(u',');
+            if (cell.size() == 2)
+                focusCell = QPoint(cell[0].toInt(), cell[1].toInt());
+            else
+                usage = cell.value(0) != QLatin1String("none");
+        }
+        else {
+            usage = true;
+        }
+    }
+    if (usage) {
+        std::fprintf(stderr, "usage: screen_grab OUT.png [--dark] [--focus none|C,R]\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -112,10 +221,14 @@ int main(int argc, char* argv[])
     QImage shot;
     Board board;
     bool found = false;
-    while (!found && clock.elapsed() < 15000) {
+    // Keys sent just before may take a moment to show: the focus mark is
+    // waited for too.
+    bool settled = false;
+    while (!settled && clock.elapsed() < 15000) {
         QThread::msleep(100);
         shot = screen->grabWindow(0).toImage();
         found = FindBoard(shot, &board);
+        settled = found && (!checkFocus || FocusMarksAsExpected(shot, board, focusCell, false));
     }
     shot.save(QString::fromLocal8Bit(argv[1]));
     if (!found) {
@@ -139,9 +252,32 @@ int main(int argc, char* argv[])
     const QRgb face = shot.pixel(std::max(0, board.left - 12), board.top + height / 2);
     std::printf("window face colour %02x%02x%02x\n", qRed(face), qGreen(face), qBlue(face));
     const bool window = (darkDesktop ? qGray(face) < 100 : qGray(face) > 150) && !IsBlue(face);
+    // The outlines on the cells' background: the left edge's middle, and the
+    // top-left cell's middle, empty at start. The footer: the 21 rows at the
+    // bottom of the client area (666 x 493), whose top-left corner is 25
+    // pixels up and left of the board's outline (the board at 24, 24 and its
+    // 1-pixel frame).
+    const QRgb outline = shot.pixel(board.left + 1, board.top + height / 2);
+    const QRgb cells = shot.pixel(board.left + 22, board.top + 22);
+    const QPoint client(board.left - 25, board.top - 25);
+    const QRect footer = QRect(client + QPoint(0, 472), QSize(666, 21)) & shot.rect();
+    const QRgb footerText = FooterText(shot, footer, face);
+    const double outlineContrast = Contrast(outline, cells);
+    const double footerContrast = Contrast(footerText, face);
+    std::printf("outlines %s on cells %s: contrast %.2f : 1\n", qPrintable(Name(outline)),
+                qPrintable(Name(cells)), outlineContrast);
+    std::printf("footer text %s on face %s: contrast %.2f : 1\n", qPrintable(Name(footerText)),
+                qPrintable(Name(face)), footerContrast);
+    const QRgb blue = qRgb(0, 0, 255);
+    const bool readable = outlineContrast >= 3.0 && footerContrast >= 4.5 &&
+                          (darkDesktop || (outline == blue && footerText == blue));
     const bool log = LogTextIsDark(shot);
-    if (!ok || !window || !log) {
-        std::fprintf(stderr, "the board's outlines, the window or the log are not as expected\n");
+    const bool focus = !checkFocus || FocusMarksAsExpected(shot, board, focusCell, true);
+    if (!readable)
+        std::fprintf(stderr, "the outlines or the footer's text are not as readable as expected\n");
+    if (!ok || !window || !log || !focus || !readable) {
+        std::fprintf(stderr, "the board's outlines, its focus mark, the window or the log are "
+                             "not as expected\n");
         return 1;
     }
     return 0;

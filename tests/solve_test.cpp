@@ -170,6 +170,8 @@ private slots:
     void solvePressedWhileTheBoxIsUp();
     void boxIsCentredOnTheScreen();
     void boxTakesNoInputFromTheWindow();
+    void keysToTheWindowAnswerTheBox_data();
+    void keysToTheWindowAnswerTheBox();
     void titleFromProgramName_data();
     void titleFromProgramName();
     void captionIsTheNameStartedBy();
@@ -620,11 +622,12 @@ void SolveTest::boxTakesNoInputFromTheWindow()
         QTest::mouseClick(form.ProgressBox, Qt::LeftButton);
         QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
         // Keys to the window: to its focus widget, the log, then a button.
+        // None of them answers the box (see keysToTheWindowAnswerTheBox).
         form.Memo1->setFocus();
         for (Qt::Key key : {Qt::Key_Q, Qt::Key_X, Qt::Key_Backspace})
             QTest::keyClick(form.windowHandle(), key);
         form.SolveRevBtn->setFocus();
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return})
+        for (Qt::Key key : {Qt::Key_A, Qt::Key_Tab})
             QTest::keyClick(form.windowHandle(), key);
         QApplication::processEvents();
         memoAfter = form.Memo1->toPlainText();
@@ -639,6 +642,46 @@ void SolveTest::boxTakesNoInputFromTheWindow()
     // Once the box has gone the window takes input again.
     ClickButton(form.ResetBtn);
     QCOMPARE(form.Memo1->toPlainText(), QString());
+}
+
+void SolveTest::keysToTheWindowAnswerTheBox_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+    QTest::newRow("Escape") << Qt::Key_Escape;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// Where the window system gives the keyboard to the window while the box is up
+// (a click on the window, on Wayland), the box's keys still answer the box,
+// and the window's focus widget never sees them.
+void SolveTest::keysToTheWindowAnswerTheBox()
+{
+    QFETCH(Qt::Key, key);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.ProgressBox->click();
+    MessageWatcher boxes;
+    bool closedByTheKey = false;
+    QString memoBefore;
+    QString memoAfter;
+    boxes.onBox = [&](QMessageBox* box) {
+        if (boxes.seen.size() > 1)
+            return;
+        memoBefore = form.Memo1->toPlainText();
+        // A key that the window took would start a reverse run.
+        form.SolveRevBtn->setFocus();
+        QTest::keyClick(form.windowHandle(), key);
+        QApplication::processEvents();
+        closedByTheKey = !box->isVisible();
+        memoAfter = form.Memo1->toPlainText();
+    };
+    ClickButton(form.SolveFwdBtn);
+    QVERIFY(closedByTheKey);
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(memoAfter, memoBefore);
+    ExpectOnlyStarsLeft(f);
 }
 
 void SolveTest::titleFromProgramName_data()

@@ -4,6 +4,8 @@
 # session marked as a Wayland one and no X display to fall back to.
 # Usage: weston_test.sh COMMAND [ARGS...]
 #        weston_test.sh --native PARCELOT   (the program opens a native Wayland window)
+# PARCELOT_WESTON_MODULES: weston modules to load as well, comma-separated
+# paths (the tests' own input seat: weston_input.c).
 set -euo pipefail
 command -v weston >/dev/null || { echo "weston is not installed (Debian package weston)" >&2; exit 1; }
 
@@ -19,7 +21,8 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work
 socket=wayland-parcelot
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
-    --width=1280 --height=800 >"$work/weston.log" 2>&1 &
+    --width=1280 --height=800 ${PARCELOT_WESTON_MODULES:+--modules="$PARCELOT_WESTON_MODULES"} \
+    >"$work/weston.log" 2>&1 &
 weston=$!
 for _ in $(seq 200); do [ -S "$work/$socket" ] && break; sleep 0.05; done
 [ -S "$work/$socket" ] || { cat "$work/weston.log" >&2; echo "weston did not start" >&2; exit 1; }

@@ -1,4 +1,6 @@
 #include "Fonts.h"
+#include "ReadableColour.h"
+#include "WindowPlace.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
 #include "window_fixture.h"
@@ -49,6 +51,10 @@ private slots:
     void animationTogglesSpeedControls_data();
     void animationTogglesSpeedControls();
     void windowFollowsTheDesktopsColours();
+    void blueStaysReadable_data();
+    void fittedPlace_data();
+    void fittedPlace();
+    void blueStaysReadable();
     void activationBuildsOnce();
     void resizingKeepsEveryControlInPlace();
     void nothingOverlapsOrIsCutAtTheStartingSize();
@@ -503,6 +509,86 @@ void WindowTest::windowFollowsTheDesktopsColours()
     const QPalette log = form.Memo1->palette();
     QCOMPARE(log.color(QPalette::Base), QColor(255, 255, 213));
     QVERIFY(log.color(QPalette::Text).lightness() < 80);
+}
+
+void WindowTest::blueStaysReadable_data()
+{
+    // The desktop's button face (the window's) and its base (the board's cells).
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<QColor>("base");
+    QTest::newRow("qt6ct darker") << QColor(0x42, 0x42, 0x45) << QColor(0x3d, 0x3d, 0x3d);
+    QTest::newRow("black") << QColor(0, 0, 0) << QColor(0, 0, 0);
+    QTest::newRow("dark face, light cells") << QColor(0x30, 0x30, 0x30) << QColor(Qt::white);
+    // Too light for pure blue to stand out, too dark for any lighter blue:
+    // the same blue darker.
+    QTest::newRow("mid grey") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80);
+}
+
+void WindowTest::blueStaysReadable()
+{
+    QFETCH(QColor, face);
+    QFETCH(QColor, base);
+    WindowFixture f;
+    TForm1& form = *f.form;
+    const QPalette light = QApplication::palette();
+    const QImage lightBoard = f.Board();
+    const QImage lightFooter = WindowFixture::Shown(&form, form.StaticText1);
+    QPalette desktop = light;
+    desktop.setColor(QPalette::Button, face);
+    desktop.setColor(QPalette::Base, base);
+    desktop.setColor(QPalette::WindowText, qGray(face.rgb()) < 128 ? Qt::white : Qt::black);
+    QApplication::setPalette(desktop);
+    QApplication::processEvents();
+    const QImage board = f.Board();
+    const QColor footer = form.StaticText1->palette().color(QPalette::WindowText);
+    const QColor outline = WindowFixture::At(board, form.Grid1, 0, 2, 0, 20);
+    const QColor cell = WindowFixture::At(board, form.Grid1, 0, 2, 20, 20);
+    QApplication::setPalette(light);
+    QApplication::processEvents();
+
+    QCOMPARE(cell, base);
+    // Blue's hue: blue with as much red as green, lighter or darker.
+    for (const QColor& c : {footer, outline})
+        QVERIFY2(c.red() == c.green() && c.blue() > c.red() && (c.blue() == 255 || c.red() == 0),
+                 qPrintable(c.name()));
+    QVERIFY2(ContrastRatio(footer, face) >= 4.5, qPrintable(footer.name()));
+    QVERIFY2(ContrastRatio(outline, base) >= 3.0, qPrintable(outline.name()));
+    // Pure blue where it can be seen, and otherwise no further from it than
+    // it has to be.
+    if (ContrastRatio(kBlue, base) >= 3.0)
+        QCOMPARE(outline, kBlue);
+    else
+        QVERIFY(ContrastRatio(outline.lightness() > 128 ? outline.darker(105) : outline.lighter(105),
+                              base) < 3.0);
+    // Back on the light palette, every pixel as it was.
+    QCOMPARE(form.StaticText1->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(f.Board(), lightBoard);
+    QCOMPARE(WindowFixture::Shown(&form, form.StaticText1), lightFooter);
+}
+
+void WindowTest::fittedPlace_data()
+{
+    // The frame of 668 x 518 that openbox puts round the window, at 416, 128.
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("fits where designed") << QRect(0, 0, 1280, 800) << QPoint(416, 128);
+    QTest::newRow("fits exactly where designed") << QRect(0, 0, 1084, 646) << QPoint(416, 128);
+    QTest::newRow("too far right") << QRect(0, 0, 1024, 768) << QPoint(356, 128);
+    QTest::newRow("too far down") << QRect(0, 0, 1280, 600) << QPoint(416, 82);
+    QTest::newRow("a panel on the left and on top")
+        << QRect(500, 200, 1000, 700) << QPoint(500, 200);
+    QTest::newRow("a second screen on the left")
+        << QRect(-1024, 0, 1024, 768) << QPoint(-668, 128);
+    QTest::newRow("too narrow: centred across, nearest down")
+        << QRect(0, 0, 640, 600) << QPoint(-14, 82);
+    QTest::newRow("too small: centred") << QRect(0, 0, 640, 480) << QPoint(-14, -19);
+}
+
+void WindowTest::fittedPlace()
+{
+    QFETCH(QRect, available);
+    QFETCH(QPoint, place);
+    QCOMPARE(FittedPlace(available, QSize(668, 518), QPoint(416, 128)), place);
 }
 
 void WindowTest::activationBuildsOnce()

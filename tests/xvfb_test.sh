@@ -3,34 +3,19 @@
 # that the window, the board's outlines and the log's text are on it, and that
 # the window carries the program's own icon (from the build folder: the
 # built-in copy).
-# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png [dark]
+# Usage: xvfb_test.sh PARCELOT SCREEN_GRAB OUT.png [dark|focus]
 # dark: under a dark desktop palette, one of qt6ct's colour schemes.
+# focus: the board's focus mark under real keys and clicks: none at start-up,
+# on the current cell after arrow keys, none after a click (OUT.png is the
+# picture with the mark).
 set -euo pipefail
 parcelot=$1 grab=$2 out=$3 palette=${4:-}
 
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
 command -v xprop >/dev/null || { echo "xprop is not installed (Debian package x11-utils)" >&2; exit 1; }
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Let the server pick a free display and tell us its number.
-# -noreset: a client leaving while it is the only one (xwininfo, xprop, or
-# the grab before the program has connected) would otherwise reset the
-# server under the next one.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=$work
+. "$(dirname "$0")/x11_session.sh"
+x11_session_start
+work=$x11_work
+trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; x11_session_stop' EXIT
 
 unset QT_QPA_PLATFORMTHEME
 grab_args=()
@@ -47,6 +32,8 @@ EOF
     app_env=(QT_QPA_PLATFORMTHEME=qt6ct XDG_CONFIG_HOME="$work/config")
     grab_args=(--dark)
 fi
+
+[ "$palette" = focus ] && grab_args=(--focus none)
 
 env "${app_env[@]}" "$parcelot" >"$work/app.log" 2>&1 &
 app=$!
@@ -66,4 +53,23 @@ if [ "$sizes" != "32x32 48x48 64x64 128x128 " ]; then
     exit 1
 fi
 echo "window $window icon sizes: $sizes"
+
+if [ "$palette" = focus ]; then
+    command -v xdotool >/dev/null || { echo "xdotool is not installed" >&2; exit 1; }
+    grab_focus() { # grab_focus OUT.png EXPECTED
+        QT_QPA_PLATFORM=xcb "$grab" "$1" --focus "$2" || { cat "$work/app.log" >&2; exit 1; }
+    }
+    # The window taking the keyboard shows no mark yet.
+    xdotool windowfocus --sync "$window"
+    grab_focus "$work/focused.png" none
+    xdotool key --clearmodifiers Right Right Down
+    grab_focus "$out" 2,1
+    # A click on cell 4, 4 (the board at 24, 24 in the window, cells of 44
+    # pixels and a grid line) takes it away.
+    xdotool mousemove --window "$window" 227 227 click 1
+    grab_focus "$work/clicked.png" none
+    # Keys bring it back, on the clicked cell's neighbour.
+    xdotool key --clearmodifiers Up
+    grab_focus "$work/keys-again.png" 4,3
+fi
 echo "screenshot: $out"

@@ -55,9 +55,9 @@ void AccessibleUpdates::accessibilityActiveChanged(bool active)
     }
     Install();
     changed_ = 0;
-    for (int r = 0; r < StringGrid::RowCount; ++r)
-        for (int c = 0; c < StringGrid::ColCount; ++c)
-            told_[static_cast<size_t>(r * StringGrid::ColCount + c)] = grid_.State(c, r);
+    for (int r = 0; r < grid_.RowCount(); ++r)
+        for (int c = 0; c < grid_.ColCount(); ++c)
+            told_[static_cast<size_t>(r * StringGrid::MaxSide + c)] = grid_.State(c, r);
 }
 
 bool AccessibleUpdates::Listening()
@@ -221,19 +221,19 @@ void AccessibleUpdates::Report()
     TellLog();
 
     const StringGrid::CellSet changed = std::exchange(changed_, 0);
-    if (!changed)
+    if (changed.none())
         return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid_);
     QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
     if (!cells)
         return;
-    for (int r = 0; r < StringGrid::RowCount; ++r) {
-        for (int c = 0; c < StringGrid::ColCount; ++c) {
-            const StringGrid::CellSet bit = StringGrid::CellBit(c, r);
-            if (!(changed & bit))
+    for (int r = 0; r < grid_.RowCount(); ++r) {
+        for (int c = 0; c < grid_.ColCount(); ++c) {
+            const size_t at = static_cast<size_t>(r * StringGrid::MaxSide + c);
+            if (!changed.test(at))
                 continue;
             const CellState state = grid_.State(c, r);
-            CellState& told = told_[static_cast<size_t>(r * StringGrid::ColCount + c)];
+            CellState& told = told_[at];
             if (state == told)
                 continue;
             told = state;

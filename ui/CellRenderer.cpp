@@ -1,21 +1,49 @@
 // Drawing of one board cell, and the choice of the board font.
 #include "Fonts.h"
+#include "ReadableColour.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
 #include <QCheckBox>
 
+#include <cmath>
+
 namespace {
 
-constexpr int kOutlineWidth = 3;
 constexpr QColor kOutlineColour{0, 0, 255};
-// Top-left corner of a mark, from the cell's top-left corner.
+// A line's contrast with its background, at the least (WCAG 2's for the parts
+// of a picture that must be seen).
+constexpr double kOutlineContrast = 3.0;
+// Top-left corner of a mark, from the cell's top-left corner, on a 44-pixel
+// cell; other cells in proportion.
 constexpr int kMarkDx = 10;
 constexpr int kMarkDy = 2;
+
+// A length drawn on a 44-pixel cell, for a cell of the grid's size.
+int Scaled(int length, const StringGrid& grid)
+{
+    const int cell = grid.CellSize();
+    const int base = StringGrid::DefaultColWidth;
+    return cell == base ? length : static_cast<int>(std::lround(double(length) * cell / base));
+}
 
 const QString kStarMark = QStringLiteral("*");
 const QString kTestMark = QStringLiteral("?");
 const QString kBlankMark = QStringLiteral(" ");
+
+// The outlines' blue on the cells' background, or where that is too dark for
+// it (a dark desktop palette), the same blue lighter. Kept for the last
+// background: every cell is drawn on the same one.
+QColor OutlineColourOn(const QColor& background)
+{
+    static QRgb lastBackground = 0;
+    static QColor last;
+    if (!last.isValid() || background.rgba() != lastBackground) {
+        lastBackground = background.rgba();
+        last = ReadableOn(kOutlineColour, {background}, kOutlineContrast);
+    }
+    return last;
+}
 
 } // namespace
 
@@ -23,7 +51,7 @@ void TForm1::ApplyDrawingFont()
 {
     // Small digits only when they are shown on a board that does not animate.
     const bool small = FigNbrBox->isChecked() && !ProgressBox->isChecked();
-    const int height = PointsToPixels(small ? 16 : 30, Grid1);
+    const int height = Scaled(PointsToPixels(small ? 16 : 30, Grid1), *Grid1);
     Grid1->setFont(MakeFont(QStringLiteral("Arial Black"), height, Grid1, QFont::Black));
     Grid1->DrawingCanvas().Font = Grid1->font();
     Grid1->DrawingCanvas().FontColor = Grid1->palette().color(QPalette::WindowText);
@@ -33,7 +61,7 @@ CellState TForm1::Grid1CellState(int c, int r) const
 {
     const bool onBoard = c >= 0 && r >= 0 && c < static_cast<int>(GridDef.size()) &&
                          r < static_cast<int>(GridDef[c].size());
-    if (onBoard && GridDef[c][r] == StarMark)
+    if (onBoard && GridDef[c][r] == StarMarkFor(static_cast<int32_t>(GridDef.size())))
         return CellState::Star;
     if (Grid1->Cell(c, r).size() >= 2)
         return CellState::UnderTest;
@@ -50,7 +78,9 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     const int bottom = rect.top() + rect.height();
 
     canvas.FillRect(rect);
-    canvas.Pen = QPen(kOutlineColour, kOutlineWidth, Qt::SolidLine, Qt::RoundCap);
+    // The outlines are drawn on the cells' background (the brush).
+    canvas.Pen = QPen(OutlineColourOn(canvas.Brush.color()), Grid1->OutlineWidth(),
+                      Qt::SolidLine, Qt::RoundCap);
 
     // An outline between two cells is drawn by the cell right of it or below
     // it; figures are told apart by the first character of the cell texts.
@@ -68,11 +98,11 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.MoveTo(left, top);
         canvas.LineTo(right, top);
     }
-    if (c == StringGrid::ColCount - 1) {
+    if (c == Grid1->ColCount() - 1) {
         canvas.MoveTo(right, top);
         canvas.LineTo(right, bottom);
     }
-    if (r == StringGrid::RowCount - 1) {
+    if (r == Grid1->RowCount() - 1) {
         canvas.MoveTo(left, bottom);
         canvas.LineTo(right, bottom);
     }
@@ -90,5 +120,5 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
             mark = &text;
         break;
     }
-    canvas.TextOut(left + kMarkDx, top + kMarkDy, *mark);
+    canvas.TextOut(left + Scaled(kMarkDx, *Grid1), top + Scaled(kMarkDy, *Grid1), *mark);
 }

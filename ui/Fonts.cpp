@@ -1,6 +1,7 @@
 #include "Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
 
@@ -22,6 +23,21 @@ QStringList FamiliesFor(const QString& family)
     // "MS Sans Serif" and the like: a sans serif of the same narrow build.
     return {family, QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
             QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")};
+}
+
+QFont FitToWidth(QFont font, const QString& text, int width)
+{
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return font;
+    // Rarely more than a step or two: the designed captions fit the narrow
+    // sans they were laid out for, and a stand-in is a little wider.
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    while (size > 1) {
+        font.setPixelSize(--size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
 }
 
 int PointsToPixels(int points, const QPaintDevice* device)

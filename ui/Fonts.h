@@ -17,5 +17,9 @@ QStringList FamiliesFor(const QString& family);
 QFont MakeFont(const QString& family, int height, const QPaintDevice* device = nullptr,
                QFont::Weight weight = QFont::Normal);
 
+// font, or, where text is wider than width in it, the same font at the
+// largest smaller pixel size in which it fits (1 at the least).
+QFont FitToWidth(QFont font, const QString& text, int width);
+
 // Pixels for a size in points at the device's vertical resolution.
 int PointsToPixels(int points, const QPaintDevice* device);

@@ -1,6 +1,8 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -55,12 +57,15 @@ bool IsInput(QEvent::Type type)
 
 // While a box is up, the user's input reaches no window but the box's, and a
 // window of the application that becomes active hands that on to the box.
+// Keys that the window system gives another window (where it keeps the
+// keyboard with a window the user clicked, as weston does) are the box's:
+// Return, Escape and Space answer it wherever the keyboard is.
 //
 // Qt's own modality would do this, but it also drops the window system's close
 // of a blocked window before the window hears of it, and a close of the main
-// window must close the box and end the program. So the box is modal to no
-// window in Qt's sense (window-modal without a parent), and this filter keeps
-// the input from the others instead.
+// window must close the box and end the program. So the box blocks no window
+// in Qt's sense (see ShowMessage), and this filter keeps the input from the
+// others instead.
 class InputToBoxOnly : public QObject {
 public:
     explicit InputToBoxOnly(QWidget& box) : box_(box) { qApp->installEventFilter(this); }
@@ -74,6 +79,8 @@ protected:
             return false;
         if (!Outside(watched))
             return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            ToBox(*static_cast<QKeyEvent*>(event));
         if (input)
             return true;
         box_.activateWindow();
@@ -91,6 +98,19 @@ private:
         return false;
     }
 
+    // The key as the box's window would have had it: to its focus widget
+    // (the OK button), and on to the box if that leaves it.
+    void ToBox(const QKeyEvent& key)
+    {
+        QWindow* window = box_.windowHandle();
+        if (!window || !box_.isVisible())
+            return;
+        QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                       key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                       key.isAutoRepeat(), static_cast<quint16>(key.count()));
+        QCoreApplication::sendEvent(window, &copy);
+    }
+
     QWidget& box_;
 };
 
@@ -103,12 +123,65 @@ public:
         : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton),
           owner_(owner)
     {
+        // A text is never taken for markup, whatever it quotes.
+        setTextFormat(Qt::PlainText);
+        connect(this, &QDialog::finished, this, [this] { finished_ = true; });
+    }
+
+    // Shows the box, with the window system told of its parent, and runs
+    // until it is closed, whatever closes it. A box closed (done) before it
+    // shows is not shown.
+    void Exec(QWindow* parent)
+    {
+        if (finished_)
+            return;
+        QEventLoop loop;
+        loop_ = &loop;
+        // On X11 the window manager tells a window that it is minimised. A
+        // box of a minimised window waits for the window to come back, and
+        // then comes up above it, as a box does that was up when the window
+        // was minimised: shown at once it would stand alone, and a window
+        // manager that brings a modal box forward for its window would leave
+        // the window minimised.
+        QMetaObject::Connection back;
+        if (parent && (parent->windowStates() & Qt::WindowMinimized) &&
+            QGuiApplication::platformName() == QLatin1String("xcb")) {
+            back = connect(parent, &QWindow::windowStateChanged, this,
+                           [this, parent](Qt::WindowState state) {
+                               if (!(state & Qt::WindowMinimized) && !isVisible() && !finished_)
+                                   ShowFor(parent);
+                           });
+        }
+        else {
+            ShowFor(parent);
+        }
+        if (back || isVisible())
+            loop.exec(QEventLoop::DialogExec);
+        disconnect(back);
+        loop_ = nullptr;
+    }
+
+    void setVisible(bool visible) override
+    {
+        QMessageBox::setVisible(visible);
+        if (!visible && loop_)
+            loop_->exit();
     }
 
 protected:
+    // A message box sizes itself afresh on every layout request.
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            FitTitleBar();
+        return done;
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
+        FitTitleBar();
         QScreen* screen = owner_ ? owner_->screen() : QGuiApplication::primaryScreen();
         if (!screen)
             return;
@@ -126,7 +199,55 @@ protected:
     }
 
 private:
+    // Qt counts a window-modal box as blocking its transient parent, and
+    // drops the window system's close of a blocked window. The window system
+    // hears of the parent when the box is shown (X11's WM_TRANSIENT_FOR,
+    // Wayland's xdg_toplevel.set_parent); after that Qt's own idea of it is
+    // dropped again, and Qt asked to look afresh at whether the parent is
+    // blocked, now by no one.
+    void ShowFor(QWindow* parent)
+    {
+        if (parent) {
+            winId(); // creates the window, to give it the parent
+            windowHandle()->setTransientParent(parent);
+        }
+        show();
+        if (parent && windowHandle()) {
+            windowHandle()->setTransientParent(nullptr);
+            parent->setTransientParent(parent->transientParent());
+        }
+    }
+
+    // On Wayland the title bar is Qt's own, drawn inside the box's window:
+    // the caption centred over the whole frame, in 14-pixel type, but cut off
+    // where the bar's three buttons begin, 77 pixels from the frame's right
+    // edge, the frame being 6 pixels wider than the box. A box narrower than
+    // that needs is widened to it; elsewhere the window system draws the bar,
+    // and the box keeps the size its contents give it.
+    void FitTitleBar()
+    {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        // Where the bar measures the caption (the font it was prepared in) and
+        // where it draws it.
+        const QFont measured;
+        QFont drawn = measured;
+        drawn.setPixelSize(14);
+        const int placed = QFontMetrics(measured).horizontalAdvance(windowTitle());
+        const int cut = QFontMetrics(drawn).horizontalAdvance(windowTitle());
+        constexpr int kFrame = 6, kButtons = 77, kSlack = 4;
+        const int frameWidth = 2 * std::max(placed, cut) - std::min(placed, cut) + 2 * kButtons;
+        const int needed = frameWidth - kFrame + kSlack;
+        if (width() >= needed)
+            return;
+        setFixedWidth(needed);
+        // As the box's own sizing does: the new width asks for no layout.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
     QPointer<QWidget> owner_;
+    QEventLoop* loop_ = nullptr;
+    bool finished_ = false;
 };
 
 } // namespace
@@ -182,18 +303,23 @@ QString ApplicationTitle()
 void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
                  const std::function<void(QMessageBox&)>& opened)
 {
-    // No parent: a window-modal box blocks its parent, in Qt's sense, and so
-    // would keep the window system's close from the owner (see InputToBoxOnly).
+    // No widget parent: a window-modal box would block its parent in Qt's
+    // sense, and so keep the window system's close from the owner (see
+    // InputToBoxOnly).
     CentredBox box(owner, caption.isEmpty() ? ApplicationTitle() : caption, text);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 
+    // The owner's window is the box's parent for the window system, which
+    // keeps the box above it, on its workspace, and shown or hidden with it.
+    QWindow* parent = owner ? owner->window()->windowHandle() : nullptr;
+
     const InputToBoxOnly modal(box);
     if (opened)
         opened(box);
-    box.exec();
+    box.Exec(parent);
 }
 
 } // namespace Platform

@@ -28,12 +28,15 @@ QString TitleFromProgramName(const QString& name);
 // name rather than its target's).
 QString ApplicationTitle();
 
-// A modal box centred on the screen: the text, no icon, one OK button that is
-// both the default and the escape button, captioned with the caption given or,
-// without one, ApplicationTitle(). Returns when the box is closed. The other
-// windows take no input meanwhile, but still repaint and still hear the
-// window system's close. opened, if given, is told of the box just before
-// it shows; closing the box there (done) ends it as its OK button would.
+// A modal box centred on the screen: the text (plain, never markup), no
+// icon, one OK button that is both the default and the escape button,
+// captioned with the caption given or, without one, ApplicationTitle(). The
+// owner's window is its parent for the window system. Returns when the box is
+// closed. The other windows take no input meanwhile, but still repaint and
+// still hear the window system's close; keys that reach them are the box's.
+// opened, if given, is told of the box just before it shows; closing the box
+// there (done) ends it as its OK button would. Every box the program opens
+// is one of these.
 void ShowMessage(QWidget* owner, const QString& text, const QString& caption = QString(),
                  const std::function<void(QMessageBox&)>& opened = {});
 

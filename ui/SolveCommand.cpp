@@ -46,6 +46,7 @@ void TForm1::RunSearch(QObject* sender)
 
     SearchRun run(*this, GridDef, FigLocs);
     run.SearchForward = (sender == SolveFwdBtn);
+    run.StarsPerFigure = builtLayout_.Stars;
     run.CellsTested = 0;
     run.PlacementTrials = 0;
     run.DecimalSeparator = UserDecimalSeparator();

@@ -37,6 +37,7 @@ void StepLog::Append(const QString& line)
     QString text = end.block().length() > 1 ? u'\n' + line : line;
     text += u'\n';
     end.insertText(text);
+    TrimTop();
     // What Undo would take back now is the program's line. The history
     // cannot drop that step alone, so the user's edits before it go too: what
     // the user types after the program's last line stays undoable.
@@ -79,9 +80,37 @@ void StepLog::EndHold()
     memo_.verticalScrollBar()->setUpdatesEnabled(true);
 }
 
+QString StepLog::DroppedLine(qint64 dropped)
+{
+    return QStringLiteral("(%1 earlier lines have left the log)").arg(dropped);
+}
+
+void StepLog::TrimTop()
+{
+    QTextDocument* doc = memo_.document();
+    // The text ends with a line break, after which the document has an empty
+    // block; once lines have gone, the first block says how many.
+    const int header = dropped_ > 0 ? 1 : 0;
+    const int excess = doc->blockCount() - 1 - header - kMaxLines;
+    if (excess <= 0)
+        return;
+    QTextCursor top(doc);
+    top.movePosition(QTextCursor::Start);
+    top.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, header);
+    top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, excess);
+    top.removeSelectedText();
+    dropped_ += excess;
+    QTextCursor first(doc);
+    first.movePosition(QTextCursor::Start);
+    if (header)
+        first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    first.insertText(header ? DroppedLine(dropped_) : DroppedLine(dropped_) + u'\n');
+}
+
 void StepLog::Clear()
 {
     EndHold();
+    dropped_ = 0;
     // Clearing the memo also clears its undo history.
     memo_.clear();
 }

@@ -23,6 +23,9 @@ class QPlainTextEdit;
 class StepLog : public QObject {
 public:
     static constexpr int kHoldMs = 20;
+    static constexpr int kMaxLines = 100000;
+    // The first line once lines have left the log.
+    static QString DroppedLine(qint64 dropped);
 
     explicit StepLog(QPlainTextEdit& memo, QObject* parent = nullptr);
 
@@ -42,8 +45,12 @@ private:
     // reaction to the new lines wait until the hold ends.
     void Hold();
     void EndHold();
+    // Takes the oldest lines out while there are more than kMaxLines.
+    void TrimTop();
 
     QPlainTextEdit& memo_;
     QTimer hold_;
     bool held_ = false;
+    // Lines that have left the log from the top since it was last emptied.
+    qint64 dropped_ = 0;
 };

@@ -16,16 +16,48 @@
 namespace {
 
 constexpr QColor kGridLineColour{192, 192, 192};
-// How far a 3-pixel outline drawn on a cell's edge reaches past the cell.
-constexpr int kOutlineReach = 2;
+} // namespace
 
-bool InRange(int column, int row)
+bool StringGrid::InRange(int column, int row) const
 {
-    return column >= 0 && column < StringGrid::ColCount && row >= 0 &&
-           row < StringGrid::RowCount;
+    return column >= 0 && column < side_ && row >= 0 && row < side_;
 }
 
-} // namespace
+void StringGrid::SetSide(int side)
+{
+    side = std::clamp(side, 1, MaxSide);
+    if (side == side_)
+        return;
+    for (auto& column : cells_)
+        for (QString& text : column)
+            text.clear();
+    side_ = side;
+    cellSize_ = CellsArea / side - GridLineWidth;
+    reachArea_ = QRect();
+    currentColumn_ = std::min(currentColumn_, side - 1);
+    currentRow_ = std::min(currentRow_, side - 1);
+    if (OnSideChanged)
+        OnSideChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&reset);
+    }
+    Invalidate();
+}
+
+int StringGrid::OutlineWidth() const
+{
+    // 3 pixels on 44-pixel cells, in proportion on others, never below 2.
+    return std::max(2, (3 * cellSize_ + DefaultColWidth / 2) / DefaultColWidth);
+}
+
+int StringGrid::OutlineReach() const
+{
+    // A line of width w drawn on a cell's edge, with round caps, covers w / 2
+    // beyond it, rounded up, and a pixel more where it falls between pixels.
+    const int width = OutlineWidth();
+    return width <= 3 ? 2 : (width + 1) / 2 + 1;
+}
 
 StringGrid::StringGrid(QWidget* parent) : QFrame(parent)
 {
@@ -76,9 +108,8 @@ CellState StringGrid::State(int column, int row) const
 QRect StringGrid::CellRect(int column, int row) const
 {
     const QRect area = contentsRect();
-    return QRect(area.left() + column * (DefaultColWidth + GridLineWidth),
-                 area.top() + row * (DefaultRowHeight + GridLineWidth), DefaultColWidth,
-                 DefaultRowHeight);
+    return QRect(area.left() + column * (cellSize_ + GridLineWidth),
+                 area.top() + row * (cellSize_ + GridLineWidth), cellSize_, cellSize_);
 }
 
 const QRegion& StringGrid::Reach(int column, int row)
@@ -92,11 +123,11 @@ const QRegion& StringGrid::Reach(int column, int row)
         // grid lines). So a cell's rectangle shows its own drawing alone, and
         // a cell's drawing shows only outside the other cells' rectangles.
         QRegion cellsArea;
-        for (int r = 0; r < RowCount; ++r)
-            for (int c = 0; c < ColCount; ++c)
+        for (int r = 0; r < side_; ++r)
+            for (int c = 0; c < side_; ++c)
                 cellsArea += CellRect(c, r);
-        for (int r = 0; r < RowCount; ++r)
-            for (int c = 0; c < ColCount; ++c)
+        for (int r = 0; r < side_; ++r)
+            for (int c = 0; c < side_; ++c)
                 reach_[c][r] = QRegion(DamageRect(c, r)) - (cellsArea - CellRect(c, r));
     }
     return reach_[column][row];
@@ -104,8 +135,8 @@ const QRegion& StringGrid::Reach(int column, int row)
 
 QRect StringGrid::DamageRect(int column, int row) const
 {
-    return CellRect(column, row)
-        .adjusted(-kOutlineReach, -kOutlineReach, kOutlineReach, kOutlineReach);
+    const int reach = OutlineReach();
+    return CellRect(column, row).adjusted(-reach, -reach, reach, reach);
 }
 
 void StringGrid::Schedule(const QRegion& region)
@@ -205,19 +236,18 @@ void StringGrid::Invalidate()
 {
     Schedule(rect());
     if (OnCellsChanged)
-        OnCellsChanged(AllCells);
+        OnCellsChanged(AllCells());
 }
 
-QSize StringGrid::CellsSize()
+QSize StringGrid::CellsSize() const
 {
-    return {ColCount * (DefaultColWidth + GridLineWidth),
-            RowCount * (DefaultRowHeight + GridLineWidth)};
+    return {side_ * (cellSize_ + GridLineWidth), side_ * (cellSize_ + GridLineWidth)};
 }
 
 QSize StringGrid::sizeHint() const
 {
     const int fw = frameWidth();
-    return CellsSize() + QSize(2 * fw, 2 * fw);
+    return QSize(CellsArea, CellsArea) + QSize(2 * fw, 2 * fw);
 }
 
 void StringGrid::paintEvent(QPaintEvent* event)
@@ -237,13 +267,13 @@ void StringGrid::paintEvent(QPaintEvent* event)
     // thick outlines cover them.
     const int width = CellsSize().width();
     const int height = CellsSize().height();
-    for (int c = 0; c < ColCount; ++c) {
-        const QRect line(CellRect(c, 0).left() + DefaultColWidth, area.top(), GridLineWidth, height);
+    for (int c = 0; c < side_; ++c) {
+        const QRect line(CellRect(c, 0).left() + cellSize_, area.top(), GridLineWidth, height);
         if (line.intersects(bounds))
             painter.fillRect(line, kGridLineColour);
     }
-    for (int r = 0; r < RowCount; ++r) {
-        const QRect line(area.left(), CellRect(0, r).top() + DefaultRowHeight, width, GridLineWidth);
+    for (int r = 0; r < side_; ++r) {
+        const QRect line(area.left(), CellRect(0, r).top() + cellSize_, width, GridLineWidth);
         if (line.intersects(bounds))
             painter.fillRect(line, kGridLineColour);
     }
@@ -253,12 +283,23 @@ void StringGrid::paintEvent(QPaintEvent* event)
     canvas_.painter = &painter;
     canvas_.Brush = palette().brush(QPalette::Base);
     if (OnDrawCell) {
-        for (int r = 0; r < RowCount; ++r)
-            for (int c = 0; c < ColCount; ++c)
+        for (int r = 0; r < side_; ++r)
+            for (int c = 0; c < side_; ++c)
                 if (region.intersects(Reach(c, r)))
                     OnDrawCell(c, r, CellRect(c, r));
     }
     canvas_.painter = nullptr;
+
+    if (FocusMarkShown()) {
+        const QRect mark = FocusMarkRect(currentColumn_, currentRow_);
+        if (region.intersects(mark)) {
+            const QColor colour = palette().color(QPalette::WindowText);
+            painter.fillRect(mark.left(), mark.top(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.bottom(), mark.width(), 1, colour);
+            painter.fillRect(mark.left(), mark.top(), 1, mark.height(), colour);
+            painter.fillRect(mark.right(), mark.top(), 1, mark.height(), colour);
+        }
+    }
 
     if (!area.contains(bounds)) {
         painter.setClipping(false);
@@ -266,15 +307,37 @@ void StringGrid::paintEvent(QPaintEvent* event)
     }
 }
 
+QRect StringGrid::FocusMarkRect(int column, int row) const
+{
+    // The outlines cover up to their reach inside a cell (two pixels on
+    // 6 x 6); the mark sits one pixel further in, clear of the cell's mark
+    // too (its text starts 10, 2 from the corner on 6 x 6).
+    const int inset = OutlineReach() + 1;
+    return CellRect(column, row)
+        .adjusted(inset, inset, -inset, -inset);
+}
+
 void StringGrid::SetCurrent(int column, int row)
 {
-    column = std::clamp(column, 0, ColCount - 1);
-    row = std::clamp(row, 0, RowCount - 1);
+    column = std::clamp(column, 0, side_ - 1);
+    row = std::clamp(row, 0, side_ - 1);
     if (column == currentColumn_ && row == currentRow_)
         return;
+    if (FocusMarkShown()) {
+        Schedule(CellRect(currentColumn_, currentRow_));
+        Schedule(CellRect(column, row));
+    }
     currentColumn_ = column;
     currentRow_ = row;
     ReportCurrent();
+}
+
+void StringGrid::SetKeyboardUser(bool keyboard)
+{
+    const bool shown = FocusMarkShown();
+    keyboardUser_ = keyboard;
+    if (FocusMarkShown() != shown)
+        Schedule(CellRect(currentColumn_, currentRow_));
 }
 
 void StringGrid::ReportCurrent()
@@ -303,9 +366,9 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_Up: --r; break;
         case Qt::Key_Down: ++r; break;
         case Qt::Key_Home: c = 0; break;
-        case Qt::Key_End: c = ColCount - 1; break;
+        case Qt::Key_End: c = side_ - 1; break;
         case Qt::Key_PageUp: r = 0; break;
-        case Qt::Key_PageDown: r = RowCount - 1; break;
+        case Qt::Key_PageDown: r = side_ - 1; break;
         default: QFrame::keyPressEvent(event); return;
         }
     }
@@ -314,22 +377,24 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         r = 0;
     }
     else if (mods == Qt::ControlModifier && event->key() == Qt::Key_End) {
-        c = ColCount - 1;
-        r = RowCount - 1;
+        c = side_ - 1;
+        r = side_ - 1;
     }
     else {
         QFrame::keyPressEvent(event);
         return;
     }
     event->accept();
+    SetKeyboardUser(true);
     SetCurrent(c, r);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
 {
+    SetKeyboardUser(false);
     const QPoint at = event->position().toPoint();
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
+    for (int r = 0; r < side_; ++r)
+        for (int c = 0; c < side_; ++c)
             if (CellRect(c, r).contains(at))
                 SetCurrent(c, r);
     QFrame::mousePressEvent(event);
@@ -338,7 +403,24 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
 void StringGrid::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        SetKeyboardUser(true);
+    else if (keyboardUser_)
+        Schedule(CellRect(currentColumn_, currentRow_));
     // Qt tells tools of the grid's own focus after this event; the cell's
     // comes after that, so that the cell is what they end on.
     QMetaObject::invokeMethod(this, &StringGrid::ReportCurrent, Qt::QueuedConnection);
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    // Another window or a popup has the keys for a while: the mark comes back
+    // with the focus. Another control, or a click, ends the keyboard's turn.
+    const bool forAWhile = event->reason() == Qt::ActiveWindowFocusReason ||
+                           event->reason() == Qt::PopupFocusReason;
+    if (!keyboardUser_)
+        return;
+    keyboardUser_ = forAWhile;
+    Schedule(CellRect(currentColumn_, currentRow_));
 }

@@ -1,5 +1,7 @@
-// A fixed grid of text cells that draws nothing inside its cells itself: for
-// every cell to be painted it calls its owner's draw-cell handler.
+// A square grid of text cells, N x N for N up to MaxSide, that draws nothing
+// inside its cells itself: for every cell to be painted it calls its
+// owner's draw-cell handler. Its own drawing is the grid lines and, for a
+// keyboard user, the focus mark.
 #pragma once
 
 #include "Canvas.h"
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -21,22 +24,38 @@ class StringGrid : public QFrame {
     Q_OBJECT
 
 public:
-    static constexpr int ColCount = 6;
-    static constexpr int RowCount = 6;
+    static constexpr int MaxSide = 10;
+    // The 6 x 6 board's cells and grid lines; any other side divides the same
+    // area (Side() cells of CellSize(), each with its grid line after it), so
+    // the board keeps its place and its outer size.
     static constexpr int DefaultColWidth = 44;
     static constexpr int DefaultRowHeight = 44;
     static constexpr int GridLineWidth = 1;
+    static constexpr int CellsArea = 6 * (DefaultColWidth + GridLineWidth);
+
+    int ColCount() const { return side_; }
+    int RowCount() const { return side_; }
+    int Side() const { return side_; }
+    // The width and the height of a cell: 44 on 6 x 6.
+    int CellSize() const { return cellSize_; }
+    // The width of the figures' outlines for this cell size: 3 on 6 x 6.
+    int OutlineWidth() const;
+    // Makes the grid side x side (1 to MaxSide): when that is another side,
+    // every cell's text is emptied and the whole grid scheduled.
+    void SetSide(int side);
 
     // (column, row, cell rectangle with right and bottom exclusive)
     using DrawCellHandler = std::function<void(int, int, const QRect&)>;
 
-    // Cells as bits of a set: bit row * ColCount + column.
-    using CellSet = std::uint64_t;
-    static constexpr CellSet CellBit(int column, int row)
+    // Cells as bits of a set: bit row * MaxSide + column.
+    using CellSet = std::bitset<MaxSide * MaxSide>;
+    static CellSet CellBit(int column, int row)
     {
-        return CellSet{1} << (row * ColCount + column);
+        CellSet bit;
+        bit.set(static_cast<size_t>(row * MaxSide + column));
+        return bit;
     }
-    static constexpr CellSet AllCells = (CellSet{1} << (ColCount * RowCount)) - 1;
+    static CellSet AllCells() { return CellSet().set(); }
 
     // The owner knows what a cell holds; without one the grid can only go by
     // the text, where a mark after the figure means the cell is under test.
@@ -51,6 +70,8 @@ public:
     DrawCellHandler OnDrawCell;
     CellStateProvider CellStateOf;
     CellsChangedHandler OnCellsChanged;
+    // Told when SetSide has changed the side, before the grid is scheduled.
+    std::function<void()> OnSideChanged;
 
     CellState State(int column, int row) const;
 
@@ -69,11 +90,21 @@ public:
     void Invalidate();
 
     // The current cell, which the arrow keys, Home, End, Page Up and Page
-    // Down move, and a click sets. Nothing is drawn for it: assistive tools
-    // are told of it, as the focused cell while the grid has the focus.
+    // Down move, and a click sets. Assistive tools are told of it, as the
+    // focused cell while the grid has the focus.
     int CurrentColumn() const { return currentColumn_; }
     int CurrentRow() const { return currentRow_; }
     void SetCurrent(int column, int row);
+
+    // Whether the focus mark is drawn on the current cell. It shows only
+    // while the grid has the focus, once the user has moved on it with the
+    // keyboard or tabbed to it; a click takes it away, and so does the focus
+    // going to another control. A mouse user never sees it. (A window or a
+    // popup taking the focus for a while hides it until the focus is back.)
+    bool FocusMarkShown() const { return keyboardUser_ && hasFocus(); }
+    // The focus mark of a cell: a one-pixel square inside it, clear of the
+    // outlines along its edges and of its mark.
+    QRect FocusMarkRect(int column, int row) const;
 
     // The surface the draw-cell handler paints on, valid during a paint.
     Canvas& DrawingCanvas() { return canvas_; }
@@ -85,8 +116,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool InRange(int column, int row) const;
     // What a cell's own drawing may cover: its rectangle, the grid lines
     // beside it, and the half of a thick outline that reaches over them.
     QRect DamageRect(int column, int row) const;
@@ -94,7 +127,9 @@ private:
     // draws the cells whose reach meets its region.
     const QRegion& Reach(int column, int row);
     // The cells with the grid line after each.
-    static QSize CellsSize();
+    QSize CellsSize() const;
+    // How far a cell's outline reaches past the cell.
+    int OutlineReach() const;
     void Schedule(const QRegion& region);
     // Where the window's buffer goes to a compositor that holds each buffer
     // until its next frame, the grid paints into the buffer at once but
@@ -103,8 +138,11 @@ private:
     void PaintIntoBuffer(const QRegion& region);
     // Tells assistive tools that the current cell has the focus.
     void ReportCurrent();
+    void SetKeyboardUser(bool keyboard);
 
-    std::array<std::array<QString, RowCount>, ColCount> cells_;
+    int side_ = 6;
+    int cellSize_ = DefaultColWidth;
+    std::array<std::array<QString, MaxSide>, MaxSide> cells_;
     Canvas canvas_;
     QRegion pending_;
     // Painted into the window's buffer, not yet handed to the compositor.
@@ -114,6 +152,9 @@ private:
     bool showQueued_ = false;
     int currentColumn_ = 0;
     int currentRow_ = 0;
-    std::array<std::array<QRegion, RowCount>, ColCount> reach_;
+    // The user reached or moved on the grid with the keyboard (see
+    // FocusMarkShown).
+    bool keyboardUser_ = false;
+    std::array<std::array<QRegion, MaxSide>, MaxSide> reach_;
     QRect reachArea_;
 };

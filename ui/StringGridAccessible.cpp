@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int kCellCount = StringGrid::ColCount * StringGrid::RowCount;
+// Room for the cells and headers of the largest board.
+constexpr int kMaxCells = StringGrid::MaxSide * StringGrid::MaxSide;
 
-bool InRange(int column, int row)
+bool InRange(const StringGrid& grid, int column, int row)
 {
-    return column >= 0 && column < StringGrid::ColCount && row >= 0 &&
-           row < StringGrid::RowCount;
+    return column >= 0 && column < grid.ColCount() && row >= 0 && row < grid.RowCount();
 }
 
 QString StateWord(CellState state)
@@ -32,7 +32,7 @@ QString StateWord(CellState state)
 }
 
 // The header of a row or a column. The grid shows none, and the table's
-// children are its 36 cells alone: the headers are only reached from a cell,
+// children are its N x N cells alone: the headers are only reached from a cell,
 // to name its row and column as the cell's own name does.
 class HeaderAccessible : public QAccessibleInterface {
 public:
@@ -70,8 +70,8 @@ public:
             return QRect();
         const bool row = role_ == QAccessible::RowHeader;
         const QRect first = grid_->CellRect(row ? 0 : index_, row ? index_ : 0);
-        const QRect last = grid_->CellRect(row ? StringGrid::ColCount - 1 : index_,
-                                           row ? index_ : StringGrid::RowCount - 1);
+        const QRect last = grid_->CellRect(row ? grid_->ColCount() - 1 : index_,
+                                           row ? index_ : grid_->RowCount() - 1);
         const QRect band = first.united(last);
         return QRect(grid_->mapToGlobal(band.topLeft()), band.size());
     }
@@ -185,25 +185,29 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    int childCount() const override { return kCellCount; }
+    int childCount() const override { return grid()->ColCount() * grid()->RowCount(); }
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0 || index >= kCellCount)
+        if (index < 0 || index >= childCount())
             return nullptr;
-        return cellAt(index / StringGrid::ColCount, index % StringGrid::ColCount);
+        return cellAt(index / grid()->ColCount(), index % grid()->ColCount());
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        for (int i = 0; i < kCellCount; ++i)
-            if (cellIds_[i] && QAccessible::accessibleInterface(cellIds_[i]) == child)
-                return i;
+        Follow();
+        for (int r = 0; r < grid()->RowCount(); ++r)
+            for (int c = 0; c < grid()->ColCount(); ++c) {
+                const QAccessible::Id id = cellIds_[static_cast<size_t>(r * StringGrid::MaxSide + c)];
+                if (id && QAccessible::accessibleInterface(id) == child)
+                    return r * grid()->ColCount() + c;
+            }
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint local = grid()->mapFromGlobal(QPoint(x, y));
-        for (int r = 0; r < StringGrid::RowCount; ++r)
-            for (int c = 0; c < StringGrid::ColCount; ++c)
+        for (int r = 0; r < grid()->RowCount(); ++r)
+            for (int c = 0; c < grid()->ColCount(); ++c)
                 if (grid()->CellRect(c, r).contains(local))
                     return cellAt(r, c);
         return nullptr;
@@ -221,9 +225,10 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
     {
-        if (!InRange(column, row))
+        if (!InRange(*grid(), column, row))
             return nullptr;
-        QAccessible::Id& id = cellIds_[row * StringGrid::ColCount + column];
+        Follow();
+        QAccessible::Id& id = cellIds_[static_cast<size_t>(row * StringGrid::MaxSide + column)];
         if (!id)
             id = QAccessible::registerAccessibleInterface(new CellAccessible(grid(), column, row));
         return QAccessible::accessibleInterface(id);
@@ -231,11 +236,11 @@ public:
     // Row headers first, then column headers.
     QAccessibleInterface* headerAt(QAccessible::Role role, int index) const
     {
-        static_assert(StringGrid::ColCount == StringGrid::RowCount);
-        if (index < 0 || index >= StringGrid::RowCount)
+        if (index < 0 || index >= grid()->RowCount())
             return nullptr;
+        Follow();
         const bool row = role == QAccessible::RowHeader;
-        QAccessible::Id& id = headerIds_[static_cast<size_t>((row ? 0 : StringGrid::RowCount) + index)];
+        QAccessible::Id& id = headerIds_[static_cast<size_t>((row ? 0 : StringGrid::MaxSide) + index)];
         if (!id)
             id = QAccessible::registerAccessibleInterface(new HeaderAccessible(grid(), role, index));
         return QAccessible::accessibleInterface(id);
@@ -249,8 +254,8 @@ public:
     QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return StringGrid::ColCount; }
-    int rowCount() const override { return StringGrid::RowCount; }
+    int columnCount() const override { return grid()->ColCount(); }
+    int rowCount() const override { return grid()->RowCount(); }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -259,14 +264,32 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    // The grid never adds or takes away cells.
+    // The grid changes its cells only all at once, with its side (Follow).
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     StringGrid* grid() const { return static_cast<StringGrid*>(widget()); }
 
-    mutable std::array<QAccessible::Id, kCellCount> cellIds_{};
-    mutable std::array<QAccessible::Id, 2 * StringGrid::RowCount> headerIds_{};
+    // A board of another side has other cells: the interfaces of the old
+    // ones go, and the cells are made afresh as they are asked for.
+    void Follow() const
+    {
+        if (side_ == grid()->Side())
+            return;
+        side_ = grid()->Side();
+        for (auto* ids : {cellIds_.data(), headerIds_.data()}) {
+            const size_t count = ids == cellIds_.data() ? cellIds_.size() : headerIds_.size();
+            for (size_t i = 0; i < count; ++i)
+                if (ids[i]) {
+                    QAccessible::deleteAccessibleInterface(ids[i]);
+                    ids[i] = 0;
+                }
+        }
+    }
+
+    mutable int side_ = StringGrid::MaxSide + 1;
+    mutable std::array<QAccessible::Id, kMaxCells> cellIds_{};
+    mutable std::array<QAccessible::Id, 2 * StringGrid::MaxSide> headerIds_{};
 };
 
 QList<QAccessibleInterface*> CellAccessible::columnHeaderCells() const

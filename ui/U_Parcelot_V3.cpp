@@ -3,9 +3,12 @@
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
 #include "Platform.h"
+#include "ReadableColour.h"
 #include "ReturnKey.h"
+#include "SafeMime.h"
 #include "StepLog.h"
 #include "StringGrid.h"
+#include "WindowPlace.h"
 #include "search.h"
 
 #include <QApplication>
@@ -21,6 +24,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -36,6 +41,9 @@ constexpr QColor kMemoColour{255, 255, 213};
 constexpr QColor kMemoTextColour{0, 0, 0};
 constexpr QColor kMemoSelectionColour{0, 0, 128};
 constexpr QColor kMemoSelectedTextColour{255, 255, 255};
+constexpr QColor kFooterColour{0, 0, 255};
+// Text's contrast with its background, at the least (WCAG 2's AA level).
+constexpr double kTextContrast = 4.5;
 
 const char* const kIntroduction[] = {
     "This puzzle comes from a page of",
@@ -73,6 +81,27 @@ T* Named(T* widget, const char* name, const QRect& geometry)
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
     return widget;
+}
+
+// The caption must show whole in width pixels: where the machine lacks the
+// font the window is laid out for and a wider one stands in, the control's
+// font steps down in pixel size until it does. A caption that fits keeps the
+// font the control has.
+void FitCaption(QWidget* control, const QString& caption, int width)
+{
+    const QFont font = control->font();
+    const QFont fitted = FitToWidth(font, caption, width);
+    if (fitted.pixelSize() != font.pixelSize())
+        control->setFont(fitted);
+}
+
+// Where the style draws a button's or a check box's caption.
+int CaptionWidth(QAbstractButton* button, QStyle::SubElement element)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(element, &option, button).width();
 }
 
 void Describe(QWidget* widget, const char* name, const char* description)
@@ -117,7 +146,8 @@ void TForm1::CreateControls()
     SolveFwdBtn = Named(new QPushButton(QStringLiteral("Solve it (Forward trial guesses)"), Panel1),
                         "SolveFwdBtn", {328, 384, 233, 25});
 
-    Memo1 = Named(new QPlainTextEdit(Panel1), "Memo1", {328, 32, 305, 345});
+    // Its pastes and drops go through SafeMime (a paste of nothing crashes Qt 6.4).
+    Memo1 = Named(new SafePasteEdit(Panel1), "Memo1", {328, 32, 305, 345});
     QPalette memoPal = Memo1->palette();
     memoPal.setColor(QPalette::Base, kMemoColour);
     memoPal.setColor(QPalette::Text, kMemoTextColour);
@@ -143,6 +173,8 @@ void TForm1::CreateControls()
     Label1 = Named(new QLabel(QStringLiteral("Slow<------- Animate Speed ---------->Fast"), Panel2),
                    "Label1", {21, 10, 236, 16});
     Label1->setFont(MakeFont(QStringLiteral("MS Sans Serif"), -13));
+    // Within the panel, as far from its right edge as from its left.
+    FitCaption(Label1, Label1->text(), Panel2->width() - 2 * Label1->x());
     // The label sizes itself to its caption, as wide as the font needs.
     Label1->adjustSize();
     delaybar = Named(new QSlider(Qt::Horizontal, Panel2), "delaybar", {16, 36, 249, 45});
@@ -159,11 +191,15 @@ void TForm1::CreateControls()
     QFont footerFont = MakeFont(QStringLiteral("Arial"), -15);
     footerFont.setUnderline(true);
     StaticText1->setFont(footerFont);
-    QPalette footerPal = StaticText1->palette();
-    footerPal.setColor(QPalette::WindowText, Qt::blue);
-    StaticText1->setPalette(footerPal);
+    KeepFooterReadable();
     StaticText1->setCursor(Qt::PointingHandCursor);
     StaticText1->setFixedHeight(kFooterHeight);
+    // The footer is never narrower than the window's smallest width.
+    FitCaption(StaticText1, StaticText1->text(), kClientSize.width());
+    for (QPushButton* button : {ResetBtn, SolveFwdBtn, SolveRevBtn})
+        FitCaption(button, button->text(), CaptionWidth(button, QStyle::SE_PushButtonContents));
+    for (QCheckBox* box : {FigNbrBox, ProgressBox})
+        FitCaption(box, box->text(), CaptionWidth(box, QStyle::SE_CheckBoxContents));
 
     // The panel fills what the footer leaves; the controls keep their places.
     auto* layout = new QVBoxLayout(this);
@@ -177,6 +213,7 @@ void TForm1::CreateControls()
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
+    CreateBoardMenu();
 
     setTabOrder(Grid1, FigNbrBox);
     setTabOrder(FigNbrBox, ProgressBox);
@@ -203,7 +240,8 @@ void TForm1::CreateControls()
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
-    move(kWindowPos);
+    // Where designed, as far as the screen lets the whole window be seen.
+    PlaceOnScreen(*this, kWindowPos);
     Grid1->setFocus();
 }
 
@@ -262,12 +300,24 @@ void TForm1::FollowDesktopColours()
     setPalette(pal);
 }
 
+void TForm1::KeepFooterReadable()
+{
+    QPalette pal = StaticText1->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::WindowText,
+                     ReadableOn(kFooterColour, {palette().color(group, QPalette::Window)},
+                                kTextContrast));
+    StaticText1->setPalette(pal);
+}
+
 bool TForm1::event(QEvent* event)
 {
     // A desktop that changes its colours (a dark theme switched on) while
     // the program runs.
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::ApplicationPaletteChange) {
         FollowDesktopColours();
+        KeepFooterReadable();
+    }
     if (event->type() == QEvent::WindowActivate && !activated_)
         FormActivate(this);
     return QWidget::event(event);
@@ -293,12 +343,20 @@ void TForm1::FormActivate(QObject* /*sender*/)
 
 void TForm1::InitBoard()
 {
-    BuildBoard(*this, GridDef, FigLocs, Layout());
+    builtLayout_ = BoardLayout();
+    // The grid takes the board's side first: the rebuild writes its cells.
+    Grid1->SetSide(builtLayout_.Side);
+    BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
 const TFigureLayout& TForm1::Layout() const
 {
     return FigureLayout;
+}
+
+TLayout TForm1::BoardLayout() const
+{
+    return brought_ ? *brought_ : MakeLayout(Layout());
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)
@@ -329,6 +387,8 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
     QMenu menu(Grid1);
+    menu.addActions({OpenLayoutAction, PasteLayoutAction, CopyLayoutAction, BuiltInLayoutAction});
+    menu.addSeparator();
     const QAction* about = menu.addAction(QStringLiteral("About Parcelot"));
     // The box opens once the menu has closed, not inside its event loop.
     if (menu.exec(Grid1->mapToGlobal(at)) == about)

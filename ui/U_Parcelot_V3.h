@@ -5,10 +5,15 @@
 #include "board.h"
 #include "display.h"
 #include "RunState.h"
+#include "layout.h"
 
 #include <QWidget>
 
+#include <optional>
+
 class AccessibleUpdates;
+class QAction;
+class QMimeData;
 class StepLog;
 class QCheckBox;
 class QFrame;
@@ -39,6 +44,12 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
+    // The board's context menu; paste and copy are also its keys.
+    QAction* OpenLayoutAction;
+    QAction* PasteLayoutAction;
+    QAction* CopyLayoutAction;
+    QAction* BuiltInLayoutAction;
+
     TGridDef GridDef;
     TFigLocs FigLocs;
 
@@ -58,6 +69,13 @@ public:
 
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
+
+    // Makes layout the board's, for this and every later rebuild. Once the
+    // board is up, this is Start over with the new layout: a running search
+    // is stopped, the log emptied and the board rebuilt.
+    void BringLayout(const TLayout& layout);
+    // The board's layout, as the link "Copy layout as link" gives.
+    QString LayoutLinkText() const;
 
     // Whether a search is running (it may be waiting in a pause).
     bool Searching() const { return runState_.Searching(); }
@@ -82,8 +100,14 @@ public:
 protected:
     // The figure layout the board is built from: the built-in one, or a test's.
     virtual const TFigureLayout& Layout() const;
+    // The layout of any size the board is built from: Layout() unless a
+    // test brings another.
+    virtual TLayout BoardLayout() const;
 
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -94,6 +118,9 @@ private:
     // The window's own colour from the desktop's palette, now and whenever
     // that palette changes.
     void FollowDesktopColours();
+    // The footer's blue, or where the window's face is too dark for it, the
+    // same blue lighter, as far as text needs to be read.
+    void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
     // One search from a freshly rebuilt board; sender picks the order.
@@ -102,7 +129,24 @@ private:
     // True when a close came meanwhile that is to be done now.
     bool ShowBox(const QString& text, const QString& caption);
 
+    // The board's context menu and its keys (LayoutCommand.cpp).
+    void CreateBoardMenu();
+    void OpenLayoutClick();
+    void PasteLayoutClick();
+    void CopyLayoutClick();
+    // Brings the layout in text, or in the file at path, or in what was
+    // pasted or dropped; a bad one is shown in a box and the board kept.
+    void BringLayoutText(const std::string& text, const QString& from = {});
+    void BringLayoutFile(const QString& path);
+    void BringLayoutData(const QMimeData* mime, const QString& from);
+    void RefuseLayout(const QString& reason);
+
     bool activated_ = false;
+    // The layout the user brought, once one was; until then the board's is
+    // the built-in one.
+    std::optional<TLayout> brought_;
+    // The layout of the board's last rebuild: its side and its stars.
+    TLayout builtLayout_;
     // What the solve command is doing, and what waits for it.
     RunState runState_;
     // Tells assistive tools of the board's and the log's changes, in batches.

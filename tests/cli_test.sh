@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The command line without a window: layouts in every form through --solve
+# and --count, bad layouts and options with their reasons and exit status 2.
+# Everything runs with no display set, and again with one that cannot be
+# reached: neither form may need or connect to one.
+# Usage: cli_test.sh PARCELOT
+set -uo pipefail
+parcelot=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+link=https://puzz.link/p?starbattle/6/6/1/14hpfa36bq8a
+table=$'111112\n111222\n122223\n145553\n445653\n446633'
+stars=$'*00001\n000*11\n01111*\n0*4442\n3345*2\n33*522'
+summary() { echo "Solved after $1 cells tested and $2 placement trials in 0${3:-.}[0-9]{4} seconds"; }
+
+printf '%s\n' "$table" >"$work/table.txt"
+printf '# the built-in puzzle\n\n%s\n' "$link" >"$work/link.txt"
+printf '111111\n222222\n333333\n444444\n555555\n666666\n' >"$work/strips.txt"
+printf '112233\n333333\n444444\n555555\n666666\n666666\n' >"$work/none.txt"
+printf '111112\n111222\n12222\n145553\n445653\n446633\n' >"$work/short.txt"
+printf '\x7fELF\x00\x01' >"$work/binary"
+truncate -s 1G "$work/huge.txt"
+head -c 65537 /dev/zero | tr '\0' '1' >"$work/over.txt"
+mkdir "$work/folder"
+printf '%s\n' "$table" >"$work/unreadable.txt"
+chmod 000 "$work/unreadable.txt"
+
+# run NAME STDIN-FILE EXPECTED-STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
+# The patterns are extended regular expressions for the whole output.
+run() {
+    local name=$1 input=$2 want=$3 out_pattern=$4 err_pattern=$5
+    shift 5
+    local env_args
+    for env_args in "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" \
+                    "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711"; do
+        local rc out err
+        # shellcheck disable=SC2086 # the environment changes are words
+        env $env_args LC_ALL="${LC:-C.UTF-8}" "$parcelot" "$@" <"$input" >"$work/out" 2>"$work/err"
+        rc=$?
+        out=$(cat "$work/out")
+        err=$(cat "$work/err")
+        if [ "$rc" -ne "$want" ] || ! [[ "$out" =~ ^${out_pattern}$ ]] || ! [[ "$err" =~ ^${err_pattern}$ ]]; then
+            echo "FAIL $name ($env_args): exit $rc (want $want)"
+            echo "stdout:"; printf '%s\n' "$out"
+            echo "stderr:"; printf '%s\n' "$err"
+            status=1
+        fi
+    done
+    [ "$status" -ne 0 ] || echo "ok $name"
+}
+
+quote() { printf '%s' "$1" | sed 's/[][\\.*^$?+(){}|/]/\\&/g'; }
+fwd="$(quote "$stars")"$'\n'"$(summary 12 6)"
+rev="$(quote "$stars")"$'\n'"$(summary 2112 445)"
+none=/dev/null
+
+# Every form of the built-in layout, forward and reverse.
+run "built-in" $none 0 "$fwd" "" --solve
+run "built-in reverse" $none 0 "$rev" "" --solve --reverse
+run "table file" $none 0 "$fwd" "" --solve "$work/table.txt"
+run "table file reverse, options after it" $none 0 "$rev" "" "$work/table.txt" --reverse --solve
+run "link file" $none 0 "$fwd" "" --solve "$work/link.txt"
+run "file: URL" $none 0 "$fwd" "" --solve "file://$work/table.txt"
+run "table on standard input" "$work/table.txt" 0 "$rev" "" --solve --reverse -
+run "link on standard input" "$work/link.txt" 0 "$fwd" "" --solve -
+for form in "$link" "http://puzz.link/p?starbattle/6/6/1/14hpfa36bq8a" \
+            "puzz.link/p?starbattle/6/6/1/14hpfa36bq8a" "http://pzv.jp/p.html?starbattle/6/6/1/14hpfa36bq8a" \
+            "https://pzprxs.vercel.app/p?starbattle/6/6/1/14hpfa36bq8a"; do
+    run "link $form" $none 0 "$fwd" "" --solve "$form"
+    run "link $form reverse" $none 0 "$rev" "" --solve --reverse "$form"
+done
+run "Qt's options are Qt's" $none 0 "$fwd" "" -style Fusion --solve -platform=offscreen -reverse
+LC=de_DE.UTF-8 run "the locale's separator" $none 0 "$(quote "$stars")"$'\n'"$(summary 12 6 ,)" "" --solve
+
+# Solutions.
+run "no solution" $none 1 "No solution found" "" --solve "$work/none.txt"
+run "count one" $none 0 "Solutions: 1" "" --count
+run "count one, link" $none 0 "Solutions: 1" "" --count "$link"
+run "count none" $none 1 "Solutions: 0" "" --count "$work/none.txt"
+run "count many" "$work/strips.txt" 3 "Solutions: 90" "" --count -
+
+# Bad layouts and bad command lines.
+usage='Usage: parcelot .*'
+run "short line" $none 2 "" "parcelot: .*short.txt: line 3 has 5 figure numbers, 6 expected" --solve "$work/short.txt"
+run "short line, window" $none 2 "" "parcelot: .*short.txt: line 3 has 5 figure numbers, 6 expected" "$work/short.txt"
+run "bad link" $none 2 "" "parcelot: the link's borders are 3 digits short: a 6 × 6 board has 12" \
+    --count "puzz.link/p?starbattle/6/6/1/14hpfa36b"
+run "other size" $none 2 "" "parcelot: this puzzle is 8 × 8 with 1 star: Parcelot solves 6 × 6 puzzles with one star per row, column and figure" \
+    "puzz.link/p?starbattle/8/8/1/0000000000000000000000"
+run "not a link" $none 2 "" "parcelot: not a star-battle link: it is a link to \"slither\"" \
+    --solve "https://puzz.link/p?slither/6/6/abc"
+run "missing file" $none 2 "" "parcelot: cannot open $work/nothing.txt: No such file or directory" --solve "$work/nothing.txt"
+run "folder" $none 2 "" "parcelot: $work/folder is a folder, not a layout file" --solve "$work/folder"
+run "binary" $none 2 "" "parcelot: $work/binary is not a text file" --solve "$work/binary"
+run "huge file" $none 2 "" "parcelot: $work/huge.txt is over 64 KiB: no layout is that long" --solve "$work/huge.txt"
+run "over 64 KiB on standard input" "$work/over.txt" 2 "" "parcelot: standard input is over 64 KiB: no layout is that long" --count -
+run "empty standard input" $none 2 "" "parcelot: standard input: there is no layout: neither a table of figure numbers nor a link" --solve -
+run "device" $none 2 "" "parcelot: /dev/null is not a regular file" --solve /dev/null
+if [ "$(id -u)" -ne 0 ]; then
+    run "unreadable" $none 2 "" "parcelot: cannot open $work/unreadable.txt: Permission denied" --solve "$work/unreadable.txt"
+fi
+run "unknown option" $none 2 "" "parcelot: unknown option --solv"$'\n'"$usage" --solv
+run "unknown short option" $none 2 "" "parcelot: unknown option -x"$'\n'"$usage" -x
+run "two layouts" $none 2 "" "parcelot: one layout at a time"$'\n'"$usage" --solve "$link" "$link"
+run "solve and count" $none 2 "" "parcelot: --solve and --count go alone"$'\n'"$usage" --solve --count
+run "reverse alone" $none 2 "" "parcelot: --reverse goes with --solve"$'\n'"$usage" --reverse
+run "-h" $none 0 "Usage: parcelot .*Exit status:.*" "" -h
+exit $status

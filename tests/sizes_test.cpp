@@ -1,0 +1,420 @@
+// The board and the search on every size: N x N boards in N figures, with
+// one or two stars in every row, column and figure.
+#include "board.h"
+#include "recording_display.h"
+#include "search.h"
+#include "solutions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A layout as N * N figure digits, row by row, each the figure index.
+TLayout Layout(int side, int stars, const std::string& digits)
+{
+    TLayout layout{side, stars, {}};
+    for (char d : digits)
+        layout.Table.push_back(d - '0' + 1);
+    return layout;
+}
+
+// The search as the test reads its description, written apart from the
+// code under test: one level per star, level n in figure n / k, a figure's
+// later stars only after the previous one in its order; a star fits when its
+// row and its column hold fewer than k other stars and no neighbour holds
+// one. Its counts and stars are what the code under test must give, and it
+// writes the log an animated run must write.
+struct Reference {
+    int side;
+    int k;
+    bool forward;
+    std::vector<std::vector<std::pair<int, int>>> figures; // (column, row), scan order
+    std::vector<std::vector<bool>> star;                   // [row][column]
+    std::vector<int> placed;
+    int cells = 0;
+    int trials = 0;
+    std::vector<std::string> log;
+
+    Reference(const TLayout& layout, bool forwardOrder)
+        : side(layout.Side), k(layout.Stars), forward(forwardOrder),
+          figures(static_cast<size_t>(layout.Side)),
+          star(static_cast<size_t>(layout.Side), std::vector<bool>(static_cast<size_t>(layout.Side))),
+          placed(static_cast<size_t>(layout.Side * layout.Stars))
+    {
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                figures[static_cast<size_t>(layout.Table[static_cast<size_t>(r * side + c)] - 1)]
+                    .emplace_back(c, r);
+    }
+
+    bool Fits(int c, int r) const
+    {
+        int row = 0;
+        int column = 0;
+        for (int i = 0; i < side; ++i) {
+            row += i != c && star[r][i];
+            column += i != r && star[i][c];
+        }
+        if (row >= k || column >= k)
+            return false;
+        for (int y = r - 1; y <= r + 1; ++y)
+            for (int x = c - 1; x <= c + 1; ++x)
+                if ((x != c || y != r) && x >= 0 && y >= 0 && x < side && y < side && star[y][x])
+                    return false;
+        return true;
+    }
+
+    bool Level(int n)
+    {
+        if (n == side * k)
+            return true;
+        const auto& cellsOf = figures[static_cast<size_t>(n / k)];
+        log.push_back("Trying stars for figure " + std::to_string(n / k));
+        const int last = static_cast<int>(cellsOf.size()) - 1;
+        for (int p = n % k == 0 ? 0 : placed[static_cast<size_t>(n - 1)] + 1; p <= last; ++p) {
+            const auto [c, r] = cellsOf[static_cast<size_t>(forward ? p : last - p)];
+            log.push_back("  Cell at col " + std::to_string(c) + ", row " + std::to_string(r));
+            ++cells;
+            if (Fits(c, r)) {
+                ++trials;
+                log.emplace_back("  is valid");
+                star[r][c] = true;
+                placed[static_cast<size_t>(n)] = p;
+                if (Level(n + 1))
+                    return true;
+                star[r][c] = false;
+            }
+            log.emplace_back("  is incorrect & retracted");
+        }
+        return false;
+    }
+};
+
+struct SizeCase {
+    const char* name;
+    int side;
+    int stars;
+    const char* digits;
+};
+
+void PrintTo(const SizeCase& p, std::ostream* os)
+{
+    *os << p.side << " x " << p.side << ", " << p.stars << " star(s)";
+}
+
+// Layouts of every size the program takes; the two-star ones are shared
+// puzzles (tests/data/shared_puzzles.txt), the one-star ones cut at random.
+const SizeCase kSizes[] = {
+    {"Four", 4, 1, "0112001233323332"},
+    {"Five", 5, 1, "0011100221033223332244442"},
+    {"Seven", 7, 1, "0011222003111200311420535144555564466666446666644"},
+    {"Eight", 8, 1, "0000011100000111220000032222000342223333445263334456667744556777"},
+    {"Nine", 9, 1,
+     "012222223012222223012233333442253333444453667444455667888855667888855777888887777"},
+    {"Ten", 10, 1,
+     "0000011111000023311145022331114522233111452233331644277777764422777666882779996688888999968888"
+     "899996"},
+    {"NineTwoStars", 9, 2,
+     "011100022011102222000103322400000332444055222666055772665555577666558877666688877"},
+    {"TenTwoStars", 10, 2,
+     "0001123333111112222311444422231444444223155445522215555556671558855667999886666799988666679998"
+     "877777"},
+};
+
+struct Outcome {
+    bool solved;
+    int cells;
+    int trials;
+    TGridDef grid;
+};
+
+Outcome Solve(RecordingDisplay& display, const TLayout& layout, bool forward)
+{
+    TGridDef grid;
+    TFigLocs figLocs;
+    BuildBoard(display, grid, figLocs, layout);
+    SearchRun run(display, grid, figLocs);
+    run.StarsPerFigure = layout.Stars;
+    run.SearchForward = forward;
+    const bool solved = run.SolveFigure(0, grid);
+    return {solved, run.CellsTested, run.PlacementTrials, grid};
+}
+
+class EverySize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(EverySize, CountsStarsAndLogAsThePlainSearch)
+{
+    const SizeCase& p = GetParam();
+    const TLayout layout = Layout(p.side, p.stars, p.digits);
+    for (bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "reverse");
+        Reference ref(layout, forward);
+        const bool solved = ref.Level(0);
+        ASSERT_TRUE(solved);
+
+        RecordingDisplay quiet;
+        quiet.animating = false;
+        const Outcome q = Solve(quiet, layout, forward);
+        EXPECT_TRUE(q.solved);
+        EXPECT_EQ(q.cells, ref.cells);
+        EXPECT_EQ(q.trials, ref.trials);
+        for (int c = 0; c < p.side; ++c)
+            for (int r = 0; r < p.side; ++r) {
+                const int figure = layout.Table[static_cast<size_t>(r * p.side + c)] - 1;
+                EXPECT_EQ(q.grid[c][r], ref.star[r][c] ? StarMarkFor(p.side) : figure)
+                    << c << "," << r;
+            }
+        EXPECT_EQ(quiet.log.size(), 1u);
+
+        // Animated runs only where the log stays short.
+        if (ref.log.size() > 20000)
+            continue;
+        RecordingDisplay animated;
+        const Outcome a = Solve(animated, layout, forward);
+        EXPECT_EQ(a.cells, ref.cells);
+        EXPECT_EQ(a.grid, q.grid);
+        ASSERT_FALSE(animated.log.empty());
+        animated.log.pop_back(); // the summary
+        EXPECT_EQ(animated.log, ref.log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, EverySize, testing::ValuesIn(kSizes),
+                         [](const testing::TestParamInfo<SizeCase>& i) { return i.param.name; });
+
+// A star's neighbours on all eight sides rule a cell out; its row and column
+// only once they hold k stars.
+TEST(EverySize, PlacementCountsStarsPerRowAndColumnAndEveryNeighbour)
+{
+    struct Case {
+        const char* name;
+        int stars;
+        std::vector<TPoint> placed;
+        TPoint candidate;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"OneInRowOfTwo", 2, {{0, 3}}, {5, 3}, true},
+        {"TwoInRowOfTwo", 2, {{0, 3}, {3, 3}}, {6, 3}, false},
+        {"OneInColumnOfTwo", 2, {{2, 0}}, {2, 7}, true},
+        {"TwoInColumnOfTwo", 2, {{2, 0}, {2, 4}}, {2, 7}, false},
+        {"LeftNeighbourTwoStars", 2, {{3, 3}}, {4, 3}, false},
+        {"BelowNeighbourTwoStars", 2, {{4, 4}}, {4, 3}, false},
+        {"DiagonalTwoStars", 2, {{5, 2}}, {4, 3}, false},
+        {"TwoAwayTwoStars", 2, {{6, 3}, {4, 5}}, {4, 3}, true},
+        {"OwnCellTwoStars", 2, {{4, 3}, {0, 3}}, {4, 3}, true},
+        {"OneStarRow", 1, {{0, 3}}, {5, 3}, false},
+        {"CornerTwoStars", 2, {{6, 6}}, {7, 7}, false},
+    };
+    const TLayout layout =
+        Layout(8, 2, "0000011100000111220000032222000342223333445263334456667744556777");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDisplay display;
+        TGridDef grid;
+        TFigLocs figLocs;
+        BuildBoard(display, grid, figLocs, layout);
+        for (TPoint s : c.placed)
+            grid[s.X][s.Y] = StarMarkFor(8);
+        SearchRun run(display, grid, figLocs);
+        run.StarsPerFigure = c.stars;
+        EXPECT_EQ(run.IsValidPlacement(c.candidate), c.valid);
+    }
+}
+
+// A 10 x 10 run without animation that tests 90,082 cells: with the
+// interval at nothing it pauses once, at cell 65,536, and goes on to the same
+// end; a stop asked in that pause ends it there, with nothing shown after.
+TEST(EverySize, LongRunWithoutAnimationPausesAndStopsThere)
+{
+    const TLayout layout = Layout(
+        10, 2,
+        "0011111111001122211100012223440556662334055556633407886669340788888994078887799407777779"
+        "947777779999");
+    for (bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "goes on");
+        RecordingDisplay display;
+        display.animating = false;
+        TGridDef grid;
+        TFigLocs figLocs;
+        BuildBoard(display, grid, figLocs, layout);
+        display.ClearRecord();
+        SearchRun run(display, grid, figLocs);
+        run.StarsPerFigure = 2;
+        run.QuietPauseEvery = std::chrono::milliseconds(0);
+        int cellsAtPause = 0;
+        display.onPause = [&](int) {
+            cellsAtPause = run.CellsTested;
+            run.StopRequested = stop;
+        };
+        const bool solved = run.SolveFigure(0, grid);
+        EXPECT_EQ(display.pauses, 1);
+        EXPECT_EQ(cellsAtPause, SearchRun::QuietCheckCells);
+        EXPECT_EQ(solved, !stop);
+        EXPECT_EQ(run.Stopped, stop);
+        if (stop) {
+            EXPECT_EQ(display.ops.back(), "pause");
+        } else {
+            EXPECT_EQ(run.CellsTested, 90082);
+            EXPECT_EQ(display.ops.back(), "message We have a solution!");
+        }
+    }
+}
+
+// With the interval as in the program, a 6 x 6 run never pauses.
+TEST(EverySize, BuiltInRunWithoutAnimationNeverPauses)
+{
+    for (bool forward : {true, false}) {
+        RecordingDisplay display;
+        display.animating = false;
+        const Outcome r = Solve(display, MakeLayout(), forward);
+        EXPECT_TRUE(r.solved);
+        EXPECT_EQ(display.pauses, 0);
+        EXPECT_EQ(r.cells, forward ? 12 : 2112);
+    }
+}
+
+// Every placement the plain search would accept: one level per star, the
+// rule of IsValidPlacement on the board itself.
+int64_t PlainCount(const TLayout& layout)
+{
+    RecordingDisplay display;
+    TGridDef grid;
+    TFigLocs figLocs;
+    BuildBoard(display, grid, figLocs, layout);
+    SearchRun rule(display, grid, figLocs);
+    rule.StarsPerFigure = layout.Stars;
+    const int k = layout.Stars;
+    const int levels = layout.Side * k;
+    std::vector<int> placed(static_cast<size_t>(levels));
+    int64_t count = 0;
+    const auto level = [&](const auto& self, int n) -> void {
+        if (n == levels) {
+            ++count;
+            return;
+        }
+        const auto& cells = figLocs[static_cast<size_t>(n / k)];
+        for (int p = n % k == 0 ? 0 : placed[static_cast<size_t>(n - 1)] + 1;
+             p < static_cast<int>(cells.size()); ++p) {
+            const TPoint cell = cells[static_cast<size_t>(p)];
+            if (!rule.IsValidPlacement(cell))
+                continue;
+            int32_t& state = grid[static_cast<size_t>(cell.X)][static_cast<size_t>(cell.Y)];
+            const int32_t figure = state;
+            state = StarMarkFor(layout.Side);
+            placed[static_cast<size_t>(n)] = p;
+            self(self, n + 1);
+            state = figure;
+        }
+    };
+    level(level, 0);
+    return count;
+}
+
+// A layout cut at random: figures grown side to side from random first
+// cells until they cover the board, numbered as a scan first meets them.
+TLayout RandomLayout(int side, int stars, std::mt19937& random)
+{
+    const int cells = side * side;
+    std::vector<int> owner(static_cast<size_t>(cells), -1);
+    std::vector<int> order(static_cast<size_t>(cells));
+    for (int i = 0; i < cells; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (int f = 0; f < side; ++f)
+        owner[static_cast<size_t>(order[static_cast<size_t>(f)])] = f;
+    for (int left = cells - side; left > 0;) {
+        const int at = static_cast<int>(random() % static_cast<unsigned>(cells));
+        if (owner[static_cast<size_t>(at)] < 0)
+            continue;
+        const int c = at % side;
+        const int r = at / side;
+        const int d = static_cast<int>(random() % 4);
+        const int nc = c + (d == 0) - (d == 1);
+        const int nr = r + (d == 2) - (d == 3);
+        if (nc < 0 || nr < 0 || nc >= side || nr >= side ||
+            owner[static_cast<size_t>(nr * side + nc)] >= 0)
+            continue;
+        owner[static_cast<size_t>(nr * side + nc)] = owner[static_cast<size_t>(at)];
+        --left;
+    }
+    std::vector<int> number(static_cast<size_t>(side), 0);
+    int next = 0;
+    TLayout layout{side, stars, {}};
+    for (int i = 0; i < cells; ++i) {
+        int& n = number[static_cast<size_t>(owner[static_cast<size_t>(i)])];
+        if (n == 0)
+            n = ++next;
+        layout.Table.push_back(n);
+    }
+    return layout;
+}
+
+} // namespace
+
+// The quick count against the plain search's, on layouts cut at random of
+// the sizes the program takes, small enough for the plain search to go
+// through every placement.
+TEST(SolutionCount, AgreesWithThePlainSearchOnRandomLayouts)
+{
+    struct Size {
+        int side;
+        int stars;
+        int layouts;
+    };
+    std::mt19937 random(20);
+    int64_t solutions = 0;
+    int withSolutions = 0;
+    for (const Size& size : {Size{4, 1, 60}, Size{5, 1, 60}, Size{6, 1, 60}, Size{7, 1, 40},
+                             Size{8, 1, 30}, Size{8, 2, 12}}) {
+        for (int i = 0; i < size.layouts; ++i) {
+            const TLayout layout = RandomLayout(size.side, size.stars, random);
+            const int64_t plain = PlainCount(layout);
+            ASSERT_EQ(CountLayoutSolutions(layout), plain)
+                << size.side << " x " << size.side << ", " << size.stars << " star(s), layout " << i;
+            solutions += plain;
+            withSolutions += plain > 0;
+        }
+    }
+    // The layouts are worth the comparison: many have solutions, some many.
+    EXPECT_GT(withSolutions, 60);
+    EXPECT_GT(solutions, 200);
+}
+
+// The shared puzzles each have exactly one solution; a count may stop early.
+TEST(SolutionCount, SharedPuzzlesHaveOneSolution)
+{
+    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
+    ASSERT_TRUE(file);
+    std::string line;
+    int puzzles = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, link, digits;
+        int side = 0;
+        int stars = 0;
+        fields >> name >> side >> stars >> link >> digits;
+        SCOPED_TRACE(name);
+        const TLayout layout = Layout(side, stars, digits);
+        EXPECT_EQ(CountLayoutSolutions(layout), 1);
+        ++puzzles;
+    }
+    EXPECT_EQ(puzzles, 10);
+    // The built-in layout, and a count that stops at 2.
+    EXPECT_EQ(CountLayoutSolutions(MakeLayout()), 1);
+    TLayout open{6, 1, std::vector<int32_t>(36, 0)};
+    for (int i = 0; i < 36; ++i)
+        open.Table[static_cast<size_t>(i)] = i / 6 + 1; // one figure a row
+    EXPECT_EQ(CountLayoutSolutions(open), PlainCount(open));
+    EXPECT_EQ(CountLayoutSolutions(open, 2), 2);
+}

@@ -1,0 +1,307 @@
+// The window on boards of every size: the board keeps its place and outer
+// size with square cells as large as fit, drawn crisp at the screen's scale
+// (run with QT_SCALE_FACTOR 1, 1.5 and 2); the accessible table and the keys
+// span the board; a long run without animation answers the window.
+#include "memo_lines.h"
+#include "message_watcher.h"
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// Shared puzzles (tests/data/shared_puzzles.txt) and one-star layouts cut
+// at random, as figure digits row by row.
+struct Board {
+    int side;
+    int stars;
+    const char* digits;
+};
+
+const Board kFour{4, 1, "0112001233323332"};
+const Board kSeven{7, 1, "0011222003111200311420535144555564466666446666644"};
+const Board kEightTwo{8, 2, "0000011100000111220000032222000342223333445263334456667744556777"};
+const Board kNineTwo{
+    9, 2, "011100022011102222000103322400000332444055222666055772665555577666558877666688877"};
+// shared03: 2367 cells tested forward.
+const Board kTenTwo{10, 2,
+                    "000112333311111222231144442223144444422315544552221555555667155885566799988"
+                    "6666799988666679998877777"};
+// shared04: about 35 million cells in reverse, a second or more.
+const Board kTenTwoLong{10, 2,
+                        "011223344401112235540011223354011112225401617722546661172254668817725469"
+                        "9811722466988172246699812222"};
+
+TLayout ToLayout(const Board& b)
+{
+    TLayout layout{b.side, b.stars, {}};
+    for (const char* d = b.digits; *d; ++d)
+        layout.Table.push_back(*d - '0' + 1);
+    return layout;
+}
+
+class SizedForm : public TForm1 {
+public:
+    explicit SizedForm(const Board& board) : layout_(ToLayout(board)) {}
+
+protected:
+    TLayout BoardLayout() const override { return layout_; }
+
+private:
+    TLayout layout_;
+};
+
+struct SizedWindow {
+    SizedForm form;
+
+    explicit SizedWindow(const Board& board) : form(board)
+    {
+        form.show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&form);
+    }
+
+    int FigureAt(int c, int r) const { return form.Grid1->Cell(c, r).front().digitValue(); }
+};
+
+QRect Device(const QRect& logical, qreal scale)
+{
+    return QRectF(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale).toRect();
+}
+
+} // namespace
+
+class SizesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void boardKeepsItsPlaceWithSquareCells_data();
+    void boardKeepsItsPlaceWithSquareCells();
+    void outlinesAndMarksScaleCrisply_data();
+    void outlinesAndMarksScaleCrisply();
+    void tableAndKeysSpanTheBoard();
+    void twoStarPuzzleWithoutAnimation();
+    void longRunWithoutAnimationAnswers_data();
+    void longRunWithoutAnimationAnswers();
+};
+
+void SizesWindowTest::boardKeepsItsPlaceWithSquareCells_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("4 x 4") << 0;
+    QTest::newRow("7 x 7") << 1;
+    QTest::newRow("8 x 8, two stars") << 2;
+    QTest::newRow("9 x 9, two stars") << 3;
+    QTest::newRow("10 x 10, two stars") << 4;
+}
+
+const Board* const kBoards[] = {&kFour, &kSeven, &kEightTwo, &kNineTwo, &kTenTwo};
+
+void SizesWindowTest::boardKeepsItsPlaceWithSquareCells()
+{
+    QFETCH(int, which);
+    const Board& board = *kBoards[which];
+    WindowFixture builtIn;
+    SizedWindow w(board);
+    StringGrid* grid = w.form.Grid1;
+    QCOMPARE(grid->geometry(), builtIn.grid()->geometry());
+    QCOMPARE(grid->Side(), board.side);
+    // As large as the 6 x 6 board's cells and lines allow.
+    const int pitch = grid->CellSize() + StringGrid::GridLineWidth;
+    QVERIFY(pitch * board.side <= 6 * 45);
+    QVERIFY((pitch + 1) * board.side > 6 * 45);
+    const QRect area = grid->contentsRect();
+    for (int r = 0; r < board.side; ++r)
+        for (int c = 0; c < board.side; ++c) {
+            const QRect cell = grid->CellRect(c, r);
+            QCOMPARE(cell.width(), cell.height());
+            QCOMPARE(cell.topLeft(), area.topLeft() + QPoint(c, r) * pitch);
+            QCOMPARE(w.form.GetCellText(c, r),
+                     std::string(1, board.digits[r * board.side + c]));
+        }
+}
+
+void SizesWindowTest::outlinesAndMarksScaleCrisply_data()
+{
+    boardKeepsItsPlaceWithSquareCells_data();
+}
+
+void SizesWindowTest::outlinesAndMarksScaleCrisply()
+{
+    QFETCH(int, which);
+    const Board& board = *kBoards[which];
+    SizedWindow w(board);
+    StringGrid* grid = w.form.Grid1;
+    const qreal scale = w.form.devicePixelRatioF();
+    // Without marks the board holds only the background, the grid lines and
+    // the outlines, each a pure colour: nothing is blended, at any scale.
+    const QImage plain = grid->grab().toImage();
+    const QRect inside = Device(grid->contentsRect(), scale);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor colour = plain.pixelColor(x, y);
+            QVERIFY2(colour == QColor(Qt::white) || colour == kSilver || colour == kBlue,
+                     qPrintable(QString("%1 at %2,%3").arg(colour.name()).arg(x).arg(y)));
+        }
+    // On each boundary with the left neighbour, mid-cell, the grid line's
+    // pixel: the outline covers it in pure blue, or it is silver.
+    const int width = grid->OutlineWidth();
+    QVERIFY(width >= 2);
+    for (int r = 0; r < board.side; ++r)
+        for (int c = 1; c < board.side; ++c) {
+            const QRect cell = grid->CellRect(c, r);
+            const int y = static_cast<int>(std::floor((cell.top() + cell.height() / 2) * scale));
+            const int x = static_cast<int>(std::floor((cell.left() - 0.5) * scale));
+            const bool thick = w.FigureAt(c - 1, r) != w.FigureAt(c, r);
+            QCOMPARE(plain.pixelColor(x, y), thick ? kBlue : kSilver);
+        }
+
+    // The figure numbers and a star: one mark in every cell, inside it, as
+    // high as the cell in the 6 x 6 board's proportion.
+    w.form.FigNbrBox->click();
+    w.form.GridDef[0][0] = StarMarkFor(board.side);
+    w.form.Invalidate();
+    const QImage marked = grid->grab().toImage();
+    for (int r = 0; r < board.side; ++r)
+        for (int c = 0; c < board.side; ++c) {
+            const QRect cell = Device(grid->CellRect(c, r), scale);
+            QRect ink;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x <= cell.right(); ++x)
+                    if (marked.pixelColor(x, y).lightness() < 100 &&
+                        marked.pixelColor(x, y) != kBlue)
+                        ink |= QRect(x, y, 1, 1);
+            QVERIFY2(!ink.isEmpty(), qPrintable(QString("no mark in %1,%2").arg(c).arg(r)));
+            QVERIFY(cell.adjusted(1, 1, -1, -1).contains(ink));
+            if (c || r) // a digit: on 6 x 6 its height is about half the cell's
+                QVERIFY2(ink.height() > cell.height() / 4 && ink.height() < cell.height() * 3 / 4,
+                         qPrintable(QString("%1 in %2").arg(ink.height()).arg(cell.height())));
+        }
+}
+
+void SizesWindowTest::tableAndKeysSpanTheBoard()
+{
+    SizedWindow w(kTenTwo);
+    StringGrid* grid = w.form.Grid1;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->rowCount(), 10);
+    QCOMPARE(table->tableInterface()->columnCount(), 10);
+    QCOMPARE(table->childCount(), 100);
+    QAccessibleInterface* last = table->tableInterface()->cellAt(9, 9);
+    QVERIFY(last);
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("Row 9, column 9, figure 7: empty"));
+    QCOMPARE(table->indexOfChild(last), 99);
+    QCOMPARE(table->tableInterface()->cellAt(10, 0), nullptr);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(QPoint(grid->CurrentColumn(), grid->CurrentRow()), QPoint(9, 9));
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(QPoint(grid->CurrentColumn(), grid->CurrentRow()), QPoint(9, 9));
+    QTest::keyClick(grid, Qt::Key_Home);
+    QCOMPARE(QPoint(grid->CurrentColumn(), grid->CurrentRow()), QPoint(0, 9));
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    QCOMPARE(QPoint(grid->CurrentColumn(), grid->CurrentRow()), QPoint(0, 0));
+}
+
+void SizesWindowTest::twoStarPuzzleWithoutAnimation()
+{
+    SizedWindow w(kTenTwo);
+    w.form.ProgressBox->click();
+    MessageWatcher boxes;
+    w.form.SolveFwdBtn->click();
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("We have a solution!"));
+    const QStringList lines = MemoLines(w.form.Memo1);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith("Solved after 2367 cells tested and 478 placement trials in "),
+             qPrintable(lines[0]));
+    for (int i = 0; i < 10; ++i) {
+        int inRow = 0;
+        int inColumn = 0;
+        for (int j = 0; j < 10; ++j) {
+            inRow += w.form.GridDef[j][i] == StarMarkFor(10);
+            inColumn += w.form.GridDef[i][j] == StarMarkFor(10);
+        }
+        QCOMPARE(inRow, 2);
+        QCOMPARE(inColumn, 2);
+    }
+}
+
+void SizesWindowTest::longRunWithoutAnimationAnswers_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Start over") << "reset";
+    QTest::newRow("close") << "close";
+    QTest::newRow("animation on") << "animate";
+}
+
+// The run would take a second or more; the action comes at 150 ms, and the
+// run must have ended (or, with animation switched on, be showing its steps)
+// a pause later. Meanwhile the board paints what it is asked to.
+void SizesWindowTest::longRunWithoutAnimationAnswers()
+{
+    QFETCH(QString, action);
+    SizedWindow w(kTenTwoLong);
+    w.form.ProgressBox->click();
+    MessageWatcher boxes;
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* paints;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            *paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    counter.paints = &paints;
+    w.form.Grid1->installEventFilter(&counter);
+    QElapsedTimer sinceAction;
+    bool acted = false;
+    QTimer::singleShot(100, &w.form, [&] { w.form.Grid1->update(); });
+    QTimer::singleShot(150, &w.form, [&] {
+        acted = true;
+        sinceAction.start();
+        QCOMPARE(w.form.Searching(), true);
+        if (action == "reset")
+            w.form.ResetBtn->click();
+        else if (action == "close")
+            w.form.close();
+        else {
+            w.form.delaybar->setValue(w.form.delaybar->maximum());
+            w.form.ProgressBox->click();
+        }
+    });
+    int stepLines = 0;
+    if (action == "animate") {
+        // Once steps are shown, Start over ends the run.
+        QTimer::singleShot(400, &w.form, [&] {
+            stepLines = static_cast<int>(MemoLines(w.form.Memo1).size());
+            w.form.ResetBtn->click();
+        });
+    }
+    w.form.SolveRevBtn->click();
+    QVERIFY(acted);
+    QVERIFY(paints > 0);
+    QVERIFY(!w.form.Searching());
+    if (action == "animate") {
+        QVERIFY2(stepLines > 10, qPrintable(QString::number(stepLines)));
+    } else {
+        QVERIFY2(sinceAction.elapsed() < 500, qPrintable(QString::number(sinceAction.elapsed())));
+        QVERIFY(MemoLines(w.form.Memo1).isEmpty());
+    }
+    QCOMPARE(boxes.seen.size(), 0);
+    QCOMPARE(w.form.isVisible(), action != "close");
+}
+
+QTEST_MAIN(SizesWindowTest)
+#include "sizes_window_test.moc"

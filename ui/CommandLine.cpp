@@ -1,0 +1,237 @@
+#include "CommandLine.h"
+
+#include "LayoutFile.h"
+#include "count.h"
+#include "display.h"
+#include "search.h"
+
+#include <QLocale>
+#include <QString>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: parcelot [LAYOUT]\n"
+    "       parcelot --solve [--reverse] [LAYOUT]\n"
+    "       parcelot --count [LAYOUT]\n"
+    "       parcelot --help | --version\n"
+    "\n"
+    "Opens the Parcelot window, where a 6 x 6 star-placement puzzle is solved by\n"
+    "trial and error, every step shown on the board and in the log.\n"
+    "\n"
+    "LAYOUT is a puzzle to solve instead of the built-in one: a file that holds a\n"
+    "table (six lines of six figure numbers 1 to 6) or a star-battle link, such a\n"
+    "link itself, for example\n"
+    "  https://puzz.link/p?starbattle/6/6/1/14hpfa36bq8a\n"
+    "or - for standard input.\n"
+    "\n"
+    "  --solve      solve without a window: print the solved board, a line a row\n"
+    "               (* a star, otherwise the cell's figure 0 to 5), then the\n"
+    "               summary line\n"
+    "  --reverse    with --solve: try each figure's cells in reverse order\n"
+    "  --count      count every solution without a window; the last line is\n"
+    "               \"Solutions: N\"\n"
+    "  -h, --help   print this help and exit\n"
+    "  --version    print the name and version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed; --solve solved the puzzle; --count found\n"
+    "     exactly one solution\n"
+    "  1  --solve or --count found no solution; an answer could not be written\n"
+    "  2  a bad layout or command line, or no display to open the window on\n"
+    "  3  --count found more than one solution\n"
+    "\n"
+    "Qt's own options are left to Qt (for example -platform xcb, -style Fusion).\n";
+
+constexpr char kShortUsage[] =
+    "Usage: parcelot [LAYOUT] | --solve [--reverse] [LAYOUT] | --count [LAYOUT]\n"
+    "       | --help | --version\n";
+
+// Options of Qt's own that take a value (-style Fusion, -style=Fusion), and
+// those that do not; Qt also reads them with two dashes.
+constexpr std::array<std::string_view, 15> kQtWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+    "title", "name", "visual", "style", "stylesheet"};
+constexpr std::array<std::string_view, 7> kQtFlags = {
+    "reverse", "nograb", "dograb", "sync", "widgetcount", "testability", "qmljsdebugger"};
+
+enum class Mode { Window, Solve, Count };
+
+int Written()
+{
+    // A full disk or a closed pipe is an error, not a silent success.
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int UsageError(const std::string& what)
+{
+    std::fprintf(stderr, "parcelot: %s\n%s", what.c_str(), kShortUsage);
+    return 2;
+}
+
+int LayoutError(const std::string& reason)
+{
+    std::fprintf(stderr, "parcelot: %s\n", reason.c_str());
+    return 2;
+}
+
+// The argument's layout: "-" is standard input, a file: URL (as a desktop
+// hands one over) or a name without "?" a file, anything else a link.
+bool ArgumentLayout(const char* argument, TLayout& layout, std::string& reason)
+{
+    const std::string arg = argument;
+    std::string path;
+    if (arg.size() >= 5 && QString::fromLocal8Bit(arg.substr(0, 5)).toLower() == u"file:") {
+        const QUrl url(QString::fromLocal8Bit(arg));
+        if (!url.isValid() || !url.isLocalFile())
+            return (reason = "not a local file: " + arg), false;
+        path = url.toLocalFile().toLocal8Bit().toStdString();
+    } else if (arg == "-" || arg.find('?') == std::string::npos) {
+        path = arg;
+    }
+    if (path.empty())
+        return ReadLayout(arg, layout, reason);
+    std::string text;
+    if (!ReadLayoutFile(path, text, reason))
+        return false;
+    if (ReadLayout(text, layout, reason))
+        return true;
+    reason = LayoutFileName(path) + ": " + reason;
+    return false;
+}
+
+// Solves without a window: the search of the solve buttons, animation off.
+class ConsoleDisplay : public DisplayOps {
+public:
+    std::string summary;
+    void ApplyDrawingFont() override {}
+    bool Animating() const override { return false; }
+    void ShowProgress(std::string_view) override {}
+    void Append(std::string_view text) override { summary = text; }
+    std::string GetCellText(int, int) const override { return {}; }
+    void SetCellText(int, int, std::string_view) override {}
+    void RepaintNow() override {}
+    void Invalidate() override {}
+    void AnimationPause() override {}
+    void CaretToTop() override {}
+    void Message(std::string_view) override {}
+};
+
+int Solve(const TLayout& layout, bool reverse)
+{
+    ConsoleDisplay display;
+    TGridDef gridDef;
+    TFigLocs figLocs;
+    BuildBoard(display, gridDef, figLocs, layout);
+    SearchRun run(display, gridDef, figLocs);
+    run.SearchForward = !reverse;
+    run.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
+    run.StartCount = QueryPerformanceCounter();
+    run.Frequency = QueryPerformanceFrequency();
+    if (!run.SolveFigure(0, gridDef)) {
+        std::puts("No solution found");
+        Written();
+        return 1;
+    }
+    const size_t side = gridDef.size();
+    std::string board;
+    for (size_t r = 0; r < side; ++r) {
+        for (size_t c = 0; c < side; ++c) {
+            const int32_t state = gridDef[c][r];
+            board += state == StarMarkFor(layout.Side) ? '*' : static_cast<char>('0' + state);
+        }
+        board += '\n';
+    }
+    std::fputs(board.c_str(), stdout);
+    std::printf("%s\n", display.summary.c_str());
+    return Written();
+}
+
+int Count(const TLayout& layout)
+{
+    ConsoleDisplay display;
+    TGridDef gridDef;
+    TFigLocs figLocs;
+    BuildBoard(display, gridDef, figLocs, layout);
+    const int64_t solutions = CountSolutions(gridDef, figLocs);
+    std::printf("Solutions: %lld\n", static_cast<long long>(solutions));
+    if (Written() != 0)
+        return 1;
+    return solutions == 1 ? 0 : solutions == 0 ? 1 : 3;
+}
+
+} // namespace
+
+CommandLine HandleCommandLine(int argc, char* argv[])
+{
+    Mode mode = Mode::Window;
+    bool reverse = false;
+    const char* layoutArg = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") {
+            std::printf("parcelot %s\n", PARCELOT_VERSION);
+            return {Written(), {}};
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return {Written(), {}};
+        }
+        if (arg == "--solve" || arg == "--count") {
+            const Mode asked = arg == "--solve" ? Mode::Solve : Mode::Count;
+            if (mode != Mode::Window && mode != asked)
+                return {UsageError("--solve and --count go alone"), {}};
+            mode = asked;
+            continue;
+        }
+        if (arg == "--reverse") {
+            reverse = true;
+            continue;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+            const size_t equals = name.find('=');
+            const bool inlineValue = equals != std::string_view::npos;
+            name = name.substr(0, equals);
+            if (std::find(kQtWithValue.begin(), kQtWithValue.end(), name) != kQtWithValue.end()) {
+                if (!inlineValue)
+                    ++i; // its value
+                continue;
+            }
+            if (std::find(kQtFlags.begin(), kQtFlags.end(), name) != kQtFlags.end())
+                continue;
+            return {UsageError("unknown option " + std::string(arg)), {}};
+        }
+        if (layoutArg)
+            return {UsageError("one layout at a time"), {}};
+        layoutArg = argv[i];
+    }
+    if (reverse && mode != Mode::Solve)
+        return {UsageError("--reverse goes with --solve"), {}};
+
+    TLayout layout = BuiltInLayout();
+    if (layoutArg) {
+        std::string reason;
+        if (!ArgumentLayout(layoutArg, layout, reason))
+            return {LayoutError(reason), {}};
+    }
+    switch (mode) {
+    case Mode::Solve:
+        return {Solve(layout, reverse), {}};
+    case Mode::Count:
+        return {Count(layout), {}};
+    case Mode::Window:
+        break;
+    }
+    if (!layoutArg)
+        return {};
+    return {std::nullopt, layout};
+}

@@ -1,0 +1,167 @@
+// Layouts the user brings to the board: pasted, dropped, opened from a file,
+// and the board's layout copied as a link.
+#include "LayoutFile.h"
+#include "SafeMime.h"
+#include "StringGrid.h"
+#include "U_Parcelot_V3.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+#include <string>
+
+namespace {
+
+// Whether a drop could bring a layout: a file, a link, or text.
+bool Offers(const QMimeData* data)
+{
+    return SafeMime::HasAny(data) && (data->hasUrls() || data->hasText());
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+} // namespace
+
+void TForm1::CreateBoardMenu()
+{
+    OpenLayoutAction = new QAction(QStringLiteral("Open layout…"), Grid1);
+    PasteLayoutAction = new QAction(QStringLiteral("Paste layout"), Grid1);
+    PasteLayoutAction->setShortcuts(QKeySequence::Paste);
+    CopyLayoutAction = new QAction(QStringLiteral("Copy layout as link"), Grid1);
+    CopyLayoutAction->setShortcuts(QKeySequence::Copy);
+    BuiltInLayoutAction = new QAction(QStringLiteral("Built-in layout"), Grid1);
+    for (QAction* action :
+         {OpenLayoutAction, PasteLayoutAction, CopyLayoutAction, BuiltInLayoutAction}) {
+        // The keys work while the board has the focus, and only there: in
+        // the log, Ctrl+C and Ctrl+V stay the text's.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        Grid1->addAction(action);
+    }
+    connect(OpenLayoutAction, &QAction::triggered, this, [this] { OpenLayoutClick(); });
+    connect(PasteLayoutAction, &QAction::triggered, this, [this] { PasteLayoutClick(); });
+    connect(CopyLayoutAction, &QAction::triggered, this, [this] { CopyLayoutClick(); });
+    connect(BuiltInLayoutAction, &QAction::triggered, this, [this] { BringLayout(BuiltInLayout()); });
+    setAcceptDrops(true);
+}
+
+void TForm1::BringLayout(const TLayout& layout)
+{
+    brought_ = layout;
+    // Before the window is up, its first build takes the layout.
+    if (activated_)
+        ResetBtnClick(this);
+}
+
+QString TForm1::LayoutLinkText() const
+{
+    return QString::fromStdString(LayoutLink(BoardLayout()));
+}
+
+void TForm1::RefuseLayout(const QString& reason)
+{
+    // A close while the box was up closed it; outside a run, the window
+    // closes now (in a run, once the solve handler has unwound).
+    if (ShowBox(QStringLiteral("This layout cannot be read:\n%1").arg(reason), QString()))
+        close();
+}
+
+void TForm1::BringLayoutText(const std::string& text, const QString& from)
+{
+    TLayout layout;
+    std::string reason;
+    if (!ReadLayout(text, layout, reason)) {
+        const QString why = QString::fromStdString(reason);
+        RefuseLayout(from.isEmpty() ? why : QStringLiteral("%1: %2").arg(from, why));
+        return;
+    }
+    BringLayout(layout);
+}
+
+void TForm1::BringLayoutFile(const QString& path)
+{
+    const std::string name = path.toLocal8Bit().toStdString();
+    std::string text;
+    std::string reason;
+    if (!ReadLayoutFile(name, text, reason)) {
+        RefuseLayout(QString::fromStdString(reason));
+        return;
+    }
+    BringLayoutText(text, path);
+}
+
+void TForm1::BringLayoutData(const QMimeData* mime, const QString& from)
+{
+    // A clipboard that nobody owns offers no formats at all (SafeMime).
+    if (SafeMime::HasAny(mime) && mime->hasUrls()) {
+        const QList<QUrl> urls = mime->urls();
+        if (!urls.isEmpty()) {
+            const QUrl& url = urls.first();
+            if (url.isLocalFile())
+                BringLayoutFile(url.toLocalFile());
+            else
+                BringLayoutText(Utf8(url.toString()));
+            return;
+        }
+    }
+    if (const QString text = SafeMime::Text(mime); !text.isEmpty()) {
+        // Longer than any layout: refused before it is converted.
+        if (static_cast<size_t>(text.size()) > kMaxLayoutBytes) {
+            RefuseLayout(QStringLiteral("the text is over 64 KiB: no layout is that long"));
+            return;
+        }
+        BringLayoutText(Utf8(text));
+        return;
+    }
+    RefuseLayout(QStringLiteral("%1 holds no text: a layout is a table of figure numbers or a link")
+                     .arg(from));
+}
+
+void TForm1::OpenLayoutClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open layout"));
+    if (!path.isEmpty())
+        BringLayoutFile(path);
+}
+
+void TForm1::PasteLayoutClick()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    BringLayoutData(clipboard ? clipboard->mimeData(QClipboard::Clipboard) : nullptr,
+                    QStringLiteral("the clipboard"));
+}
+
+void TForm1::CopyLayoutClick()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(LayoutLinkText(), QClipboard::Clipboard);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (Offers(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (Offers(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!Offers(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    BringLayoutData(event->mimeData(), QStringLiteral("the drop"));
+}

@@ -1,0 +1,38 @@
+#include "SafeMime.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStringList>
+
+namespace SafeMime {
+
+bool HasAny(const QMimeData* data)
+{
+    return data && !data->formats().isEmpty();
+}
+
+QString Text(const QMimeData* data)
+{
+    return HasAny(data) && data->hasText() ? data->text() : QString();
+}
+
+QString ClipboardText(QClipboard::Mode mode)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+        return {};
+    return Text(clipboard->mimeData(mode));
+}
+
+} // namespace SafeMime
+
+bool SafePasteEdit::canInsertFromMimeData(const QMimeData* source) const
+{
+    return SafeMime::HasAny(source) && QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void SafePasteEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (SafeMime::HasAny(source))
+        QPlainTextEdit::insertFromMimeData(source);
+}

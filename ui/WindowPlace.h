@@ -1,0 +1,21 @@
+// The main window's place on the screen: where it was designed to open, as
+// far as the screen lets the whole window, frame included, be seen there.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The top-left corner for a window frame of the given size on a screen's
+// available area: the designed place where the whole frame fits there, and
+// otherwise the nearest place where it does. Along a side that the frame is
+// too long for, it is centred.
+QPoint FittedPlace(const QRect& available, const QSize& frame, const QPoint& designed);
+
+// Moves a top-level window to its fitted place on the screen that holds the
+// designed place (or the primary one), with the frame as far as it is known:
+// now, before the window system has framed it, and once more as soon as its
+// real frame is known.
+void PlaceOnScreen(QWidget& window, const QPoint& designed);
