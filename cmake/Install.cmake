@@ -82,6 +82,7 @@ set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/build[^/]*\\\\.confi
 # package's changelog, which names the maintainer too.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/DebMaintainer.cmake)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebChangelog.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebArMembers.cmake)
 set(CPACK_PARCELOT_CHANGELOG ${PROJECT_SOURCE_DIR}/cmake/debian-changelog.in)
 set(CPACK_PARCELOT_GZIP ${PARCELOT_GZIP})
 find_program(PARCELOT_GIT git)

@@ -280,6 +280,9 @@ int64_t DigitsFor(int64_t bits)
 bool ReadLink(std::string_view s, TLayout& layout, std::string& reason)
 {
     const std::string notLink = "not a star-battle link";
+    // Text that is no link of any kind, such as a word.
+    if (s.find_first_of("/?") == std::string_view::npos)
+        return Refuse(reason, notLink + ", nor a table of figure numbers");
     if (s.find_first_of(kSpaces) != std::string_view::npos)
         return Refuse(reason, notLink + ": a link holds no spaces");
     std::string_view rest = s;

@@ -275,13 +275,13 @@ deb)
     echo "building the package with cpack"
     # .invalid: a domain that can never exist (RFC 2606), for a test's package.
     maintainer="Parcelot package test <package-test@parcelot.invalid>"
-    # Built with a umask that keeps new folders to their owner, which the
-    # package's folders must not take on (lintian checks their modes).
-    build_package() { # build_package OUT: the package built into OUT
-        (umask 077 && cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
+    build_package() { # build_package OUT UMASK: the package built into OUT
+        (umask "$2" && cd "$scratch" && run "$scratch/cpack.log" env -u SOURCE_DATE_EPOCH DEBFULLNAME="${maintainer% <*}" \
             DEBEMAIL="package-test@parcelot.invalid" "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$1")
     }
-    build_package "$scratch/out"
+    # Built with a umask that keeps new folders to their owner, which the
+    # package's folders must not take on (lintian checks their modes).
+    build_package "$scratch/out" 077
     debs=("$scratch"/out/parcelot_*.deb)
     if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
         die "expected one parcelot_*.deb from cpack, found: ${debs[*]##*/}"
@@ -328,7 +328,7 @@ deb)
 
     # Reproducible: every file, folder and archive member is stamped with the
     # last commit's time, and a second package of the same build, seconds
-    # later, has the same bytes.
+    # later and under the usual umask, has the same bytes.
     if git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
         stamp=$(TZ=UTC date -d "@$(git -C "$src" log -1 --format=%ct)" '+%Y-%m-%d %H:%M:%S')
         others=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | grep -vF " $stamp ./" || true)
@@ -336,7 +336,7 @@ deb)
         members=$(TZ=UTC ar tv "$deb" | grep -vF " $(TZ=UTC date -d "$stamp" '+%b %e %H:%M %Y') " || true)
         [ -z "$members" ] || fail "package members not stamped with the last commit's time ($stamp): $members"
     fi
-    build_package "$scratch/again"
+    build_package "$scratch/again" 022
     if ! cmp "$deb" "$scratch/again/${deb##*/}"; then
         fail "two packages of the same build differ"
     fi

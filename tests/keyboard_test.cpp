@@ -720,7 +720,8 @@ void KeyboardTest::aboutBox()
     QVERIFY(knownToTheWindow);
     QVERIFY(about.okIsDefaultAndEscape);
     for (const QString& part : {QString("Parcelot"), QString("Version " PARCELOT_VERSION),
-                                QString("MIT License"), form.StaticText1->text()})
+                                QString("MIT License"), form.StaticText1->text(),
+                                QString("a calendar of logic puzzles")})
         QVERIFY2(about.text.contains(part), qPrintable(about.text));
     if (from == AboutFrom::F1InAPause) {
         // The search went on once the box was closed, to its end.

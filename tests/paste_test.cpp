@@ -13,6 +13,7 @@
 #include "pausing_form.h"
 
 #include "StringGrid.h"
+#include "x11_driver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,21 +93,6 @@ const char* Name(Path path)
     return "";
 }
 
-// Runs f on the window's thread and waits for it: served by the event loop,
-// and during a run by the search's pauses, as any posted event is.
-template <typename F>
-auto Gui(F f)
-{
-    using R = decltype(f());
-    if constexpr (std::is_void_v<R>) {
-        QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection);
-    } else {
-        R result{};
-        QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-        return result;
-    }
-}
-
 // Counts the F12 presses the application's windows get: the key closes each
 // batch of input, and once it has come, all that went before it has been
 // handled.
@@ -124,14 +110,12 @@ protected:
     }
 };
 
-class Driver {
+class Driver : public X11Script {
 public:
     Driver(PausingForm& form, SyncKey& sync, std::string self, std::string filter)
         : form_(form), sync_(sync), self_(std::move(self)), filter_(std::move(filter))
     {
     }
-
-    int failures = 0;
 
     void Run()
     {
@@ -329,40 +313,6 @@ private:
         const int before = sync_.seen;
         Keys("F12");
         return WaitFor([this, before] { return sync_.seen > before; });
-    }
-
-    void Click(const QPoint& at, int button)
-    {
-        Shell("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-              " click " + std::to_string(button));
-    }
-
-    void Keys(const std::string& keys) { Shell("xdotool key " + keys); }
-
-    void Shell(const std::string& command)
-    {
-        if (std::system(command.c_str()) != 0)
-            Fail("failed: " + command);
-    }
-
-    // Polls f on the window's thread until it holds, for at most timeoutMs.
-    template <typename F>
-    bool WaitFor(F f, int timeoutMs = 10000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            if (Gui(f))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    void Fail(const std::string& what)
-    {
-        ++failures;
-        std::printf("FAIL %s\n", what.c_str());
-        std::fflush(stdout);
     }
 
     PausingForm& form_;

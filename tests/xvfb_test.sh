@@ -7,7 +7,8 @@
 # dark: under a dark desktop palette, one of qt6ct's colour schemes.
 # focus: the board's focus mark under real keys and clicks: none at start-up,
 # on the current cell after arrow keys, none after a click (OUT.png is the
-# picture with the mark).
+# picture with the mark); then F1's About box, and Ctrl+Q in it ending the
+# program.
 set -euo pipefail
 parcelot=$1 grab=$2 out=$3 palette=${4:-}
 
@@ -71,5 +72,16 @@ if [ "$palette" = focus ]; then
     # Keys bring it back, on the clicked cell's neighbour.
     xdotool key --clearmodifiers Up
     grab_focus "$work/keys-again.png" 4,3
+    # F1 opens the About box, which takes the keys; Ctrl+Q there closes it
+    # and the window, and the program ends.
+    xdotool key --clearmodifiers F1
+    about=$(x11_session_window "About Parcelot" 10) || { echo "F1 opened no About box" >&2; exit 1; }
+    echo "About box $about"
+    xdotool key --clearmodifiers ctrl+q
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    if kill -0 "$app" 2>/dev/null; then echo "Ctrl+Q in the About box left the program running" >&2; exit 1; fi
+    wait "$app" || { echo "parcelot ended with an error after Ctrl+Q" >&2; cat "$work/app.log" >&2; exit 1; }
+    app=
+    echo "Ctrl+Q closed the About box and the window"
 fi
 echo "screenshot: $out"

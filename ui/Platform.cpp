@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -15,8 +16,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// Whether a Sleep has set the user's input aside since the last
+// ProcessMessages.
+bool inputSetAside = false;
 
 bool IsInput(QEvent::Type type)
 {
@@ -256,6 +262,16 @@ namespace Platform {
 
 void ProcessMessages()
 {
+    // A Sleep leaves the user's input in the window system's queue, and Qt's
+    // X11 backend counts the window manager's close (WM_DELETE_WINDOW) as
+    // user input too. The backend reads that queue again only when its event
+    // source is woken, which only new X traffic does: a shown window's paints
+    // bring some with every step, a minimised one or one on another workspace
+    // none. Woken here, the source hands over what the wait set aside,
+    // the close included, with this call's own events.
+    if (std::exchange(inputSetAside, false))
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -272,6 +288,7 @@ void Sleep(int milliseconds, const std::function<bool()>& stopped)
     wake.start(milliseconds);
     const QEventLoop::ProcessEventsFlags flags =
         QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents;
+    inputSetAside = true;
     while (!deadline.hasExpired() && !(stopped && stopped())) {
         QCoreApplication::processEvents(flags);
         // A timer may fire a little early: the deadline decides.

@@ -398,8 +398,9 @@ void TForm1::Grid1ContextPopup(const QPoint& at)
 void TForm1::ShowAbout()
 {
     const QString text =
-        QStringLiteral("Parcelot\nVersion %1\n\n%2\n\nMIT License\n"
-                       "Copyright (c) 2026 The Parcelot developers")
+        QStringLiteral("Parcelot\nVersion %1\n\n%2\n"
+                       "The puzzle comes from a page of a calendar of logic puzzles.\n\n"
+                       "MIT License\nCopyright (c) 2026 The Parcelot developers")
             .arg(QStringLiteral(PARCELOT_VERSION), StaticText1->text());
     // Modal like the result box: in a search's pause the search waits for it.
     // A close while the box was up closed the box; without a search to
