@@ -16,6 +16,7 @@ stars=$'*00001\n000*11\n01111*\n0*4442\n3345*2\n33*522'
 summary() { echo "Solved after $1 cells tested and $2 placement trials in 0${3:-.}[0-9]{4} seconds"; }
 
 printf '%s\n' "$table" >"$work/table.txt"
+cp "$work/table.txt" "$work/my puzzle.txt"
 printf '# the built-in puzzle\n\n%s\n' "$link" >"$work/link.txt"
 printf '111111\n222222\n333333\n444444\n555555\n666666\n' >"$work/strips.txt"
 printf '112233\n333333\n444444\n555555\n666666\n666666\n' >"$work/none.txt"
@@ -63,6 +64,8 @@ run "table file" $none 0 "$fwd" "" --solve "$work/table.txt"
 run "table file reverse, options after it" $none 0 "$rev" "" "$work/table.txt" --reverse --solve
 run "link file" $none 0 "$fwd" "" --solve "$work/link.txt"
 run "file: URL" $none 0 "$fwd" "" --solve "file://$work/table.txt"
+run "file: URL as a desktop hands it over" $none 0 "$fwd" "" --solve "file://${work// /%20}/my%20puzzle.txt"
+run "path with a space" $none 0 "$fwd" "" --solve "$work/my puzzle.txt"
 run "table on standard input" "$work/table.txt" 0 "$rev" "" --solve --reverse -
 run "link on standard input" "$work/link.txt" 0 "$fwd" "" --solve -
 for form in "$link" "http://puzz.link/p?starbattle/6/6/1/14hpfa36bq8a" \
