@@ -7,6 +7,8 @@ import argparse
 import os
 import sys
 
+# Nothing is written into the source tree: no compiled copy of the module.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import atspi_client  # noqa: E402
 
