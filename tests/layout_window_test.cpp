@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
 #include <QMimeData>
@@ -95,6 +96,7 @@ private slots:
     void badPasteLeavesTheBoard();
     void dropOfAFileOrALink();
     void boardMenu();
+    void openLayoutFromTheFileDialog();
     void noSolutionFound();
     void pasteDuringARun_data();
     void pasteDuringARun();
@@ -254,6 +256,36 @@ void LayoutWindowTest::boardMenu()
     MenuEntry(form, QStringLiteral("Built-in layout"))->trigger();
     QVERIFY(ShowsLayout(form, BuiltInLayout()));
     QCOMPARE(form.LayoutLinkText(), kBuiltInLink);
+}
+
+void LayoutWindowTest::openLayoutFromTheFileDialog()
+{
+    PausingForm form;
+    MessageWatcher boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("strips.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kStrips.toUtf8());
+    file.close();
+
+    // The user picks the file in the dialog and opens it.
+    bool picked = false;
+    QTimer pick;
+    pick.setInterval(10);
+    connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || picked)
+            return;
+        picked = true;
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    pick.start();
+    MenuEntry(form, QString::fromUtf8("Open layout…"))->trigger();
+    QVERIFY(picked);
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(ShowsLayout(form, Read(kStrips)));
 }
 
 void LayoutWindowTest::noSolutionFound()
