@@ -2,7 +2,9 @@
 // size with square cells as large as fit, drawn crisp at the screen's scale
 // (run with QT_SCALE_FACTOR 1, 1.5 and 2); the accessible table and the keys
 // span the board; a long run without animation answers the window.
+#include "layout.h"
 #include "memo_lines.h"
+#include "plain_search.h"
 #include "message_watcher.h"
 #include "window_fixture.h"
 
@@ -91,6 +93,7 @@ private slots:
     void longRunWithoutAnimationAnswers_data();
     void longRunWithoutAnimationAnswers();
     void builtInBoardAsBefore();
+    void linkedPuzzleAtTheFastEnd();
 };
 
 void SizesWindowTest::boardKeepsItsPlaceWithSquareCells_data()
@@ -329,6 +332,44 @@ void SizesWindowTest::builtInBoardAsBefore()
                 differ += shown.pixel(x, y) != expected.pixel(x, y);
         QVERIFY2(differ == 0, qPrintable(QString("%1: %2 pixels differ").arg(picture).arg(differ)));
     }
+}
+
+// A shared 10 x 10 two-star puzzle brought as its link, solved with
+// animation at the fast end: every step shown, the box, and the summary's
+// counts as the plain search's.
+void SizesWindowTest::linkedPuzzleAtTheFastEnd()
+{
+    const std::string link =
+        "https://puzz.link/p?starbattle/10/10/2/5g252c2qkgbakk98igse7g88cp3730so000u";
+    TLayout layout;
+    std::string reason;
+    QVERIFY2(ReadLayout(link, layout, reason), reason.c_str());
+    WindowFixture f;
+    TForm1& form = *f.form;
+    form.BringLayout(layout);
+    QCOMPARE(form.Grid1->Side(), 10);
+    QCOMPARE(form.LayoutLinkText(), QString::fromStdString(link));
+    form.delaybar->setValue(form.delaybar->maximum());
+    QVERIFY(form.ProgressBox->isChecked());
+    Reference ref(layout, true);
+    QVERIFY(ref.Level(0));
+    MessageWatcher boxes;
+    QElapsedTimer took;
+    took.start();
+    form.SolveFwdBtn->click();
+    qInfo("animated at the fast end: %d cells in %lld ms", ref.cells, took.elapsed());
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen[0].text, QStringLiteral("We have a solution!"));
+    const QStringList lines = MemoLines(form.Memo1);
+    QCOMPARE(lines.size(), static_cast<qsizetype>(ref.log.size() + 1));
+    QCOMPARE(lines.front(), QStringLiteral("Trying stars for figure 0"));
+    const QString summary = QStringLiteral("Solved after %1 cells tested and %2 placement trials in ")
+                                .arg(ref.cells)
+                                .arg(ref.trials);
+    QVERIFY2(lines.back().startsWith(summary), qPrintable(lines.back()));
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            QCOMPARE(form.GridDef[c][r] == StarMarkFor(10), bool(ref.star[r][c]));
 }
 
 QTEST_MAIN(SizesWindowTest)

@@ -33,9 +33,16 @@ sleep 0.3
 # at their places in the window.
 xdotool mousemove --window "$window" 40 372 click 1
 sleep 0.2
+# CPU time of the program so far, in clock ticks: it must grow as the
+# search runs, or the close would end a program that was not searching.
+cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+before=$(cpu)
 xdotool mousemove --window "$window" 444 396 click 1
 sleep 0.5
 kill -0 "$app" 2>/dev/null || { echo "parcelot ended before the close" >&2; cat "$work/app.log" >&2; exit 1; }
+busy=$(( $(cpu) - before ))
+ticks=$(getconf CLK_TCK)
+[ "$busy" -ge $((ticks * 3 / 10)) ] || { echo "no search ran: $busy ticks of CPU in 0.5 s" >&2; exit 1; }
 start=$(date +%s%N)
 wmctrl -i -c "$window"
 ended=false
