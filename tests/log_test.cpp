@@ -179,7 +179,7 @@ void LogTest::typedTextIsALineOfItsOwn()
     QCOMPARE(caret.block().text(), QString());
 }
 
-// A long run's log: the last 100,000 lines stay, under a first line that
+// A long run's log: the last kMaxLines lines stay, under a first line that
 // says how many went; typing in between is kept as a line like the rest,
 // and emptying the log starts the count afresh.
 void LogTest::oldestLinesLeaveFromTheTop()

@@ -36,12 +36,15 @@ void StepLog::Append(const QString& line)
     // introduction's last): the new line starts below it.
     QString text = end.block().length() > 1 ? u'\n' + line : line;
     text += u'\n';
+    // The program's line is no step of the undo history. The history cannot
+    // leave out one step alone, so the user's edits before it go too: what
+    // the user types after the program's last line stays undoable. Writing
+    // with the history off also lets the document drop the text of the lines
+    // that left the top, which it keeps while the history could want it back.
+    doc->setUndoRedoEnabled(false);
     end.insertText(text);
     TrimTop();
-    // What Undo would take back now is the program's line. The history
-    // cannot drop that step alone, so the user's edits before it go too: what
-    // the user types after the program's last line stays undoable.
-    doc->clearUndoRedoStacks();
+    doc->setUndoRedoEnabled(true);
     // Setting the caret also brings it into view, which costs as much as the
     // insertion: while the hold runs nothing would show that, and the caret
     // is brought into view when it ends.

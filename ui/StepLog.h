@@ -13,6 +13,9 @@
 // - Every line is in the memo when Append returns, whether an assistive tool
 //   listens or not. Qt tells tools of each (the insertion, the caret and the
 //   scroll bar); AccessibleUpdates gathers those events for its reports.
+// - The log keeps at most its last kMaxLines lines, as a terminal keeps its
+//   scroll-back: older lines leave from the top, and a first line above the
+//   rest says how many went.
 #pragma once
 
 #include <QObject>
@@ -23,7 +26,10 @@ class QPlainTextEdit;
 class StepLog : public QObject {
 public:
     static constexpr int kHoldMs = 20;
-    static constexpr int kMaxLines = 100000;
+    // Each line the memo holds costs it about 700 bytes: 30,000 keep a long
+    // run's peak memory within twice the idle window's, where 100,000 would
+    // take it to three and a half times.
+    static constexpr int kMaxLines = 30000;
     // The first line once lines have left the log.
     static QString DroppedLine(qint64 dropped);
 
