@@ -264,8 +264,8 @@ private slots:
     void logLinesAreReported();
     void fastRunIsToldInFewReports();
     void slowRunTellsEveryChangeBeforeItsWait();
-    void heldLinesFollowTheLog_data();
-    void heldLinesFollowTheLog();
+    void pressInAFastRunWithAToolListening_data();
+    void pressInAFastRunWithAToolListening();
     void nothingWaitsBehindTheResultBox_data();
     void nothingWaitsBehindTheResultBox();
 };
@@ -466,8 +466,12 @@ void AccessibilityTest::logLinesAreReported()
     PausingForm form;
     EventRecorder recorder;
     const QString before = form.Memo1->toPlainText();
-    for (const QString& line : lines)
+    // Each line is in the log at once, though the tool hears of them later.
+    for (const QString& line : lines) {
         form.Append(line.toStdString());
+        QCOMPARE(MemoLines(form.Memo1).last(), line);
+    }
+    QVERIFY(recorder.Insertions(form.Memo1).isEmpty());
     QVERIFY(Settle(form));
 
     const QList<EventRecorder::Event> inserted = recorder.Insertions(form.Memo1);
@@ -555,12 +559,12 @@ void AccessibilityTest::slowRunTellsEveryChangeBeforeItsWait()
         if (pause > pauses.size())
             form.ResetBtn->click();
     };
-    // The log's lines as painted in each pause: with lines held for the
-    // report, they must still be on the screen before the wait.
+    // The log's lines as last painted by each pause: painted with the step
+    // or in the pause, they must be on the screen before the wait.
     QMap<int, int> paintedLines;
     EventSpy paints(form.Memo1->viewport(), QEvent::Paint, [&] {
-        if (form.pausing)
-            paintedLines[form.pauses] = static_cast<int>(form.Memo1->blockCount());
+        paintedLines[form.pausing ? form.pauses : form.pauses + 1] =
+            static_cast<int>(form.Memo1->blockCount());
     });
     form.SolveFwdBtn->click();
     QVERIFY(!form.Searching());
@@ -585,12 +589,14 @@ void AccessibilityTest::slowRunTellsEveryChangeBeforeItsWait()
         QCOMPARE(lines, expected.lines);
         if (!lines.isEmpty()) {
             told += lines;
-            QCOMPARE(paintedLines.value(k), static_cast<int>(told.count(u'\n')) + 1);
+            const auto byThisPause = paintedLines.upperBound(k);
+            QVERIFY(byThisPause != paintedLines.cbegin());
+            QCOMPARE(std::prev(byThisPause).value(), static_cast<int>(told.count(u'\n')) + 1);
         }
     }
 }
 
-void AccessibilityTest::heldLinesFollowTheLog_data()
+void AccessibilityTest::pressInAFastRunWithAToolListening_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
@@ -599,7 +605,7 @@ void AccessibilityTest::heldLinesFollowTheLog_data()
     QTest::newRow("Solve forward") << "SolveFwdBtn" << 31 << 1;
 }
 
-void AccessibilityTest::heldLinesFollowTheLog()
+void AccessibilityTest::pressInAFastRunWithAToolListening()
 {
     REQUIRE_EVENTS();
     QFETCH(QString, button);
@@ -608,7 +614,7 @@ void AccessibilityTest::heldLinesFollowTheLog()
     PausingForm form;
     form.delaybar->setValue(form.delaybar->maximum());
     EventRecorder recorder(&form);
-    // Pressed in the middle of a fast run, with lines held for the next report.
+    // Pressed in the middle of a fast run, with events kept for the next report.
     form.onPause = [&](int pause) {
         if (pause == 400)
             form.findChild<QPushButton*>(button)->click();

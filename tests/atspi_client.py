@@ -388,6 +388,60 @@ def check_order(app):
     check("Solved after" in log_text(app), "no summary line in the log")
 
 
+class EventCount:
+    """A listening tool that takes what a screen reader takes and only counts
+    it, so that the program's side of the traffic is what is measured."""
+
+    KINDS = ("object:text-changed", "object:text-caret-moved", "object:property-change",
+             "object:state-changed", "object:children-changed", "object:value-changed",
+             "object:active-descendant-changed", "window:", "focus:")
+
+    def __init__(self):
+        self.count = 0
+        self.box = False
+        for kind in self.KINDS:
+            pyatspi.Registry.registerEventListener(self._on, kind)
+
+    def _on(self, event):
+        self.count += 1
+        # The box's arrival, without asking the program anything meanwhile.
+        if event.type.startswith("window:create") or (
+                event.type.startswith("object:state-changed:showing") and event.detail1 == 1):
+            try:
+                self.box = self.box or event.source.getRole() in (pyatspi.ROLE_DIALOG,
+                                                                  pyatspi.ROLE_ALERT)
+            except GLib.Error:
+                pass
+
+    def close(self):
+        for kind in self.KINDS:
+            pyatspi.Registry.deregisterEventListener(self._on, kind)
+
+
+def bench_fast(app, runs=5):
+    """The reverse run at the fast end with a tool listening: the run's own
+    time (its summary line) and the time from the press to the box."""
+    Atspi.set_timeout(5000, 15000)
+    set_speed(app, 1000)
+    events = EventCount()
+    button = need(app, pyatspi.ROLE_PUSH_BUTTON, "Solve it (Reverse trial guesses)")
+    seconds, to_box = [], []
+    for _ in range(runs):
+        events.box = False
+        start = time.monotonic()
+        do_action(button, "Press")
+        wait_for(lambda: events.box, "the result box", timeout=120)
+        to_box.append(time.monotonic() - start)
+        dismiss_box(app)
+        summary = log_text(app).strip().split("\n")[-1]
+        seconds.append(float(summary.split(" in ")[1].split()[0].replace(",", ".")))
+        pump(0.5)
+    events.close()
+    print(f"reverse run at the fast end, tool listening, {runs} runs: summary time median "
+          f"{statistics.median(seconds) * 1000:.1f} ms ({', '.join(f'{s * 1000:.0f}' for s in seconds)}), "
+          f"press to box median {statistics.median(to_box) * 1000:.1f} ms; {events.count} events heard")
+
+
 CHECKS = {
     "table": check_table,
     "current": check_current,
@@ -395,6 +449,7 @@ CHECKS = {
     "pause": check_pause,
     "order": check_order,
     "bench-pause": bench_pause,
+    "bench-fast": bench_fast,
 }
 
 

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
 #include <QMimeData>
@@ -95,6 +96,7 @@ private slots:
     void badPasteLeavesTheBoard();
     void dropOfAFileOrALink();
     void boardMenu();
+    void openLayoutFromTheFileDialog();
     void noSolutionFound();
     void pasteDuringARun_data();
     void pasteDuringARun();
@@ -158,9 +160,9 @@ void LayoutWindowTest::badPasteLeavesTheBoard_data()
     QTest::addColumn<QString>("box");
     QTest::newRow("short line") << "111112\n111222\n12222\n145553\n445653\n446633\n"
                                 << "This layout cannot be read:\nline 3 has 5 figure numbers, 6 expected";
-    QTest::newRow("other size") << "https://puzz.link/p?starbattle/8/8/1/0000000000000000000000"
-                                << "This layout cannot be read:\nthis puzzle is 8 × 8 with 1 star: "
-                                   "Parcelot solves 6 × 6 puzzles with one star per row, column and figure";
+    QTest::newRow("other size") << "https://puzz.link/p?starbattle/13/13/2/0"
+                                << "This layout cannot be read:\nthis puzzle is 13 × 13: "
+                                   "Parcelot solves boards from 4 × 4 to 10 × 10";
     QTest::newRow("empty clipboard") << QString()
                                      << "This layout cannot be read:\nthe clipboard holds no text: "
                                         "a layout is a table of figure numbers or a link";
@@ -254,6 +256,36 @@ void LayoutWindowTest::boardMenu()
     MenuEntry(form, QStringLiteral("Built-in layout"))->trigger();
     QVERIFY(ShowsLayout(form, BuiltInLayout()));
     QCOMPARE(form.LayoutLinkText(), kBuiltInLink);
+}
+
+void LayoutWindowTest::openLayoutFromTheFileDialog()
+{
+    PausingForm form;
+    MessageWatcher boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("strips.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kStrips.toUtf8());
+    file.close();
+
+    // The user picks the file in the dialog and opens it.
+    bool picked = false;
+    QTimer pick;
+    pick.setInterval(10);
+    connect(&pick, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || picked)
+            return;
+        picked = true;
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    pick.start();
+    MenuEntry(form, QString::fromUtf8("Open layout…"))->trigger();
+    QVERIFY(picked);
+    QVERIFY(boxes.seen.isEmpty());
+    QVERIFY(ShowsLayout(form, Read(kStrips)));
 }
 
 void LayoutWindowTest::noSolutionFound()

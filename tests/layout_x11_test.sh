@@ -87,7 +87,11 @@ board_link() {
 }
 # Waits for the program's box, returns its text and closes it.
 box_text() {
-    "$python" "$(dirname "$0")/box_text.py" --pid "$app" || fail "no box came up"
+    "$python" "$(dirname "$0")/box_text.py" --pid "$app" box || fail "no box came up"
+}
+# Waits until a search runs, or until none does.
+wait_search() {
+    "$python" "$(dirname "$0")/box_text.py" --pid "$app" "$1" || fail "waiting for the search ($1)"
 }
 
 got=$(board_link)
@@ -139,18 +143,17 @@ echo "ok No solution found"
 # solve button to its box): the run stops, the new board stands.
 focus "$window"
 keys shift+Tab shift+Tab space Tab Tab Return
-sleep 1.5
+wait_search running
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 100)) $((Y + 100)) click 1
 set_clipboard "$strips"
 keys ctrl+v
-# The keys wait for the run's next pause (500 ms at the slider's start):
-# the clipboard must still hold the table then.
-sleep 1
+# The keys wait for the run's next pause: the clipboard must still hold the
+# table then. The paste stops the search.
+wait_search idle
 got=$(board_link)
 [ "$got" = "$strips_link" ] || fail "after a paste during a run, Ctrl+C gave '$got'"
 # The stopped run shows no box.
-sleep 1
 ! xdotool search --onlyvisible --name '^Parcelot$' >/dev/null 2>&1 || fail "a box came up after the paste during a run: '$(box_text)'"
 alive "paste during a run"
 echo "ok paste during a run"

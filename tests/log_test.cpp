@@ -5,9 +5,7 @@
 #include "message_watcher.h"
 #include "pausing_form.h"
 
-#include "AccessibleUpdates.h"
 #include "StepLog.h"
-#include "StringGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -187,9 +185,7 @@ void LogTest::typedTextIsALineOfItsOwn()
 void LogTest::oldestLinesLeaveFromTheTop()
 {
     QPlainTextEdit memo;
-    StringGrid grid;
-    AccessibleUpdates tools(grid);
-    StepLog log(memo, tools);
+    StepLog log(memo);
     QElapsedTimer took;
     took.start();
     const int total = StepLog::kMaxLines + 2500;

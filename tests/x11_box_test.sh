@@ -3,7 +3,7 @@
 # that ends while the user is away from the window: on another workspace, or
 # with the window minimised. Once the user is back, the box is mapped, not
 # iconic, on the window's workspace, transient for the window itself, above
-# it and active, and Return closes it.
+# it and active, also after a click on the window, and Return closes it.
 # Usage: x11_box_test.sh PARCELOT
 set -euo pipefail
 parcelot=$1
@@ -50,7 +50,22 @@ for away in workspace minimised; do
     esac
     no_box || fail "$away: the run ended before the user went away"
     # The run ends while the user is away; only then does the user come back.
-    sleep 3.5
+    # On another workspace the box is managed there, out of sight; a box of
+    # the minimised window waits for it, so the run is given twice the time
+    # the first one took.
+    case $away in
+        workspace)
+            started=$(date +%s%N)
+            until_true 20 box_up || fail "$away: the run did not end"
+            run_ms=$((($(date +%s%N) - started) / 1000000))
+            [ "$(wmctrl -d | awk '$2 == "*" { print $1 }')" != "$desk" ] ||
+                fail "$away: the window's workspace was shown when the box came"
+            ;;
+        minimised)
+            sleep "$(((2 * run_ms + 999) / 1000))"
+            no_box || fail "$away: the box came up without its window"
+            ;;
+    esac
     case $away in
         workspace) wmctrl -s "$desk" ;;
         minimised) wmctrl -i -a "$main" ;;
@@ -73,6 +88,15 @@ for away in workspace minimised; do
         [ "$((w))" = "$((b))" ] && above=true
     done
     $above || fail "$away: the box is not above the window ($stacking)"
+    # A click on the window beside the box leaves the box above and active.
+    # (Not within the first tenth of a second after a box came up with its
+    # window from being minimised: openbox may then leave no window with the
+    # keyboard.)
+    sleep 0.5
+    xdotool mousemove --window "$main" 10 200 click 1
+    until_true 3 active "$b" || fail "$away: a click on the window took the keyboard from the box"
+    [ "$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g' | awk '{ print $NF }')" = \
+      "$(printf '0x%x' "$b")" ] || fail "$away: a click on the window put it above the box"
     xdotool key Return
     until_true 5 no_box || fail "$away: Return did not close the box"
     kill -0 "$app" 2>/dev/null || fail "$away: the program ended"

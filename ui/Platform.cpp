@@ -70,8 +70,8 @@ bool IsInput(QEvent::Type type)
 // Qt's own modality would do this, but it also drops the window system's close
 // of a blocked window before the window hears of it, and a close of the main
 // window must close the box and end the program. So the box blocks no window
-// in Qt's sense (see ShowMessage), and this filter keeps the input from the
-// others instead.
+// in Qt's sense (see CentredBox::ShowFor), and this filter keeps the input
+// from the others instead.
 class InputToBoxOnly : public QObject {
 public:
     explicit InputToBoxOnly(QWidget& box) : box_(box) { qApp->installEventFilter(this); }

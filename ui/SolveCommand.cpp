@@ -1,4 +1,5 @@
 // The solve buttons: a search on a freshly built board, shown step by step.
+#include "AccessibleUpdates.h"
 #include "Platform.h"
 #include "StepLog.h"
 #include "StringGrid.h"
@@ -69,8 +70,11 @@ void TForm1::RequestStop()
 void TForm1::AnimationPause()
 {
     // A pause long enough to read in shows the log as it stands.
-    if (1000 - delaybar->value() >= StepLog::kHoldMs)
+    // Assistive tools hear of the step before the wait, not after it.
+    if (1000 - delaybar->value() >= StepLog::kHoldMs) {
+        updates_->ReportIfDue();
         log_->ReleaseHold();
+    }
     Platform::ProcessMessages();
     // A search asked to stop while the events were handled ends without
     // waiting out the pause.
@@ -91,6 +95,7 @@ void TForm1::Message(std::string_view text)
     // painted with its last line, the board's last cells are handed to the
     // window system, and assistive tools have heard of the final board and
     // of every line.
+    updates_->ReportNow();
     log_->Flush();
     Grid1->ShowPainted();
     // Inside a run: a close that comes meanwhile is done once it has unwound.

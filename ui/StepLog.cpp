@@ -1,8 +1,8 @@
 #include "StepLog.h"
 
-#include "AccessibleUpdates.h"
 #include "ScrollMemoToTop.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -11,50 +11,30 @@
 
 #include <utility>
 
-StepLog::StepLog(QPlainTextEdit& memo, AccessibleUpdates& tools, QObject* parent)
-    : QObject(parent), memo_(memo), tools_(tools)
+StepLog::StepLog(QPlainTextEdit& memo, QObject* parent) : QObject(parent), memo_(memo)
 {
     hold_.setSingleShot(true);
     hold_.setInterval(kHoldMs);
     connect(&hold_, &QTimer::timeout, this, &StepLog::ReleaseHold);
-    tools_.BeforeReport = [this] { WriteHeld(); };
 }
 
 void StepLog::Append(const QString& line)
 {
-    // Lines already held keep their place before this one, even when the
-    // tool has just gone.
-    if (held_.isEmpty() && !AccessibleUpdates::Listening()) {
-        Write(line);
-        return;
-    }
-    held_.append(line);
-    tools_.Schedule();
-}
-
-void StepLog::WriteHeld()
-{
-    if (!held_.isEmpty())
-        Write(std::exchange(held_, {}).join(u'\n'));
-}
-
-void StepLog::Write(const QString& lines)
-{
-    if (hold_.isActive()) {
-        // The text and its scroll bar, not the memo itself: an update of the
-        // memo over parts that do not paint would show the background there.
-        memo_.viewport()->setUpdatesEnabled(false);
-        memo_.verticalScrollBar()->setUpdatesEnabled(false);
-    }
+    if (hold_.isActive())
+        Hold();
     else
         hold_.start();
 
     QTextDocument* doc = memo_.document();
     QTextCursor end(doc);
     end.movePosition(QTextCursor::End);
+    // A caret at the end, with nothing selected, moves on with the text
+    // inserted there by itself.
+    const QTextCursor caret = memo_.textCursor();
+    const bool caretAtEnd = caret.position() == end.position() && !caret.hasSelection();
     // The last line is unfinished when the user has typed on it (or it is the
-    // introduction's last): the new lines start below it.
-    QString text = end.block().length() > 1 ? u'\n' + lines : lines;
+    // introduction's last): the new line starts below it.
+    QString text = end.block().length() > 1 ? u'\n' + line : line;
     text += u'\n';
     end.insertText(text);
     TrimTop();
@@ -62,7 +42,42 @@ void StepLog::Write(const QString& lines)
     // cannot drop that step alone, so the user's edits before it go too: what
     // the user types after the program's last line stays undoable.
     doc->clearUndoRedoStacks();
-    memo_.setTextCursor(end);
+    // Setting the caret also brings it into view, which costs as much as the
+    // insertion: while the hold runs nothing would show that, and the caret
+    // is brought into view when it ends.
+    if (!caretAtEnd || !held_)
+        memo_.setTextCursor(end);
+}
+
+void StepLog::Hold()
+{
+    if (held_)
+        return;
+    held_ = true;
+    // The text and its scroll bar, not the memo itself: an update of the
+    // memo over parts that do not paint would show the background there.
+    memo_.viewport()->setUpdatesEnabled(false);
+    memo_.verticalScrollBar()->setUpdatesEnabled(false);
+    // The memo answers each report of its layout by laying out the lines at
+    // the bottom and setting its scroll bar: the lines are laid out when the
+    // hold ends, and only those that show.
+    memo_.document()->documentLayout()->blockSignals(true);
+}
+
+void StepLog::EndHold()
+{
+    hold_.stop();
+    if (!std::exchange(held_, false))
+        return;
+    QAbstractTextDocumentLayout* layout = memo_.document()->documentLayout();
+    layout->blockSignals(false);
+    // What the memo did not hear meanwhile: the text's new size and that it
+    // changed.
+    emit layout->documentSizeChanged(layout->documentSize());
+    emit layout->update();
+    memo_.ensureCursorVisible();
+    memo_.viewport()->setUpdatesEnabled(true);
+    memo_.verticalScrollBar()->setUpdatesEnabled(true);
 }
 
 QString StepLog::DroppedLine(qint64 dropped)
@@ -94,33 +109,26 @@ void StepLog::TrimTop()
 
 void StepLog::Clear()
 {
+    EndHold();
     dropped_ = 0;
-    held_.clear();
     // Clearing the memo also clears its undo history.
     memo_.clear();
 }
 
 void StepLog::CaretToTop()
 {
+    EndHold();
     ScrollMemoToTop(&memo_);
 }
 
 void StepLog::ReleaseHold()
 {
-    // Lines held for a listening tool belong to the log as it stands.
-    tools_.ReportIfDue();
-    hold_.stop();
-    memo_.viewport()->setUpdatesEnabled(true);
-    memo_.verticalScrollBar()->setUpdatesEnabled(true);
+    EndHold();
 }
 
 void StepLog::Flush()
 {
-    // The report writes the held lines, so that they are painted below.
-    tools_.ReportNow();
-    hold_.stop();
-    memo_.viewport()->setUpdatesEnabled(true);
-    memo_.verticalScrollBar()->setUpdatesEnabled(true);
+    EndHold();
     memo_.viewport()->repaint();
     memo_.verticalScrollBar()->repaint();
 }

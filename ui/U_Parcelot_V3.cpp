@@ -208,8 +208,8 @@ void TForm1::CreateControls()
     layout->addWidget(Panel1, 1);
     layout->addWidget(StaticText1);
 
-    updates_ = new AccessibleUpdates(*Grid1, this);
-    log_ = new StepLog(*Memo1, *updates_, this);
+    updates_ = new AccessibleUpdates(*Grid1, *Memo1, this);
+    log_ = new StepLog(*Memo1, this);
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();

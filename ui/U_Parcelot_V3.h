@@ -149,8 +149,7 @@ private:
     TLayout builtLayout_;
     // What the solve command is doing, and what waits for it.
     RunState runState_;
-    // Tells assistive tools of the board's changes, and when to tell the
-    // log's, in batches.
+    // Tells assistive tools of the board's and the log's changes, in batches.
     AccessibleUpdates* updates_ = nullptr;
     // Every write to Memo1.
     StepLog* log_ = nullptr;
