@@ -38,7 +38,9 @@ struct TLayout {
 
 inline constexpr int32_t StarMark = 7;
 
-// The largest board side the search and the window take.
+// The board sides the program reads (the layout reader's SizeRefusal); the
+// search and the window take any side up to kMaxSide.
+inline constexpr int32_t kMinSide = 4;
 inline constexpr int32_t kMaxSide = 10;
 
 // The state a star is written as on a board of the given side: one that no

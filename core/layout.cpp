@@ -41,6 +41,15 @@ std::string Count(int64_t n, std::string_view what)
     return Num(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
+// "a" or "an" before a number as it is read out: an 8, an 11, an 18, an 80.
+std::string Article(int64_t n)
+{
+    while (n >= 1000)
+        n /= 1000;
+    return (n == 8 || n == 11 || n == 18 || (n >= 80 && n <= 89) || (n >= 800 && n <= 899)) ? "an"
+                                                                                         : "a";
+}
+
 std::string PiecesWord(int n)
 {
     static constexpr std::array<const char*, 10> words = {
@@ -164,7 +173,7 @@ bool LineNumbers(const Line& line, size_t height, std::vector<int64_t>& numbers,
     return true;
 }
 
-bool ReadTable(const std::vector<Line>& lines, TLayout& layout, std::string& reason)
+bool ReadTable(const std::vector<Line>& lines, int64_t stars, TLayout& layout, std::string& reason)
 {
     const size_t height = lines.size();
     std::vector<std::vector<int64_t>> rows(height);
@@ -192,7 +201,7 @@ bool ReadTable(const std::vector<Line>& lines, TLayout& layout, std::string& rea
                                       ", " + Num(static_cast<int64_t>(width)) + " expected");
 
     const std::string size =
-        SizeRefusal(static_cast<int64_t>(width), static_cast<int64_t>(height), 1);
+        SizeRefusal(static_cast<int64_t>(width), static_cast<int64_t>(height), stars);
     if (!size.empty())
         return Refuse(reason, size);
 
@@ -251,8 +260,27 @@ bool ReadTable(const std::vector<Line>& lines, TLayout& layout, std::string& rea
     }
 
     layout.Side = side;
-    layout.Stars = 1;
+    layout.Stars = static_cast<int32_t>(stars);
     layout.Table = std::move(table);
+    return true;
+}
+
+// A table's line that gives its stars in every row, column and figure,
+// "2 stars" or "1 star" (any case, spaces or none between): true with the
+// number when the line is one.
+bool StarsLine(std::string_view line, int64_t& stars)
+{
+    size_t i = 0;
+    while (i < line.size() && IsDigit(line[i]))
+        ++i;
+    if (i == 0 || i > 2)
+        return false;
+    std::string word;
+    for (char ch : Trim(line.substr(i)))
+        word += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    if (word != "star" && word != "stars")
+        return false;
+    std::from_chars(line.data(), line.data() + i, stars);
     return true;
 }
 
@@ -341,7 +369,7 @@ bool ReadLink(std::string_view s, TLayout& layout, std::string& reason)
     const int64_t down = width * (height - 1);   // borders between neighbouring rows
     const int64_t expected = DigitsFor(across) + DigitsFor(down);
     const auto have = static_cast<int64_t>(digits.size());
-    const std::string board = "a " + Num(width) + " × " + Num(height) + " board has " +
+    const std::string board = Article(width) + " " + Num(width) + " × " + Num(height) + " board has " +
                               Num(expected);
     if (have < expected)
         return Refuse(reason, "the link's borders are " + Count(expected - have, "digit") +
@@ -393,10 +421,23 @@ TLayout BuiltInLayout()
 
 std::string SizeRefusal(int64_t width, int64_t height, int64_t stars)
 {
-    if (width == 6 && height == 6 && stars == 1)
-        return {};
-    return "this puzzle is " + Num(width) + " × " + Num(height) + " with " + Count(stars, "star") +
-           ": Parcelot solves 6 × 6 puzzles with one star per row, column and figure";
+    // The sizes up to 10 x 10 where side * stars stars, that many in every
+    // row and column, can stand without touching: two stars need a side of
+    // 8 at least, three or more no side up to 10 can hold.
+    if (width != height)
+        return "the puzzle is " + Num(width) + " wide and " + Num(height) +
+               " high: boards are square";
+    if (width < kMinSide || width > kMaxSide)
+        return "this puzzle is " + Num(width) + " × " + Num(height) + ": Parcelot solves boards from " +
+               Num(kMinSide) + " × " + Num(kMinSide) + " to " + Num(kMaxSide) + " × " + Num(kMaxSide);
+    if (stars < 1)
+        return "the puzzle asks for " + Count(stars, "star") +
+               " in every row, column and figure: at least 1 is needed";
+    if (stars > 2 || (stars == 2 && width < 8))
+        return Article(width) + " " + Num(width) + " × " + Num(height) + " board cannot hold " +
+               Count(stars, "star") +
+               " in every row and column without touching";
+    return {};
 }
 
 bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason)
@@ -421,13 +462,21 @@ bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason)
     if (lines.empty())
         return Refuse(reason, "there is no layout: neither a table of figure numbers nor a link");
 
+    // A table has one star in every row, column and figure, unless its first
+    // line says how many.
+    int64_t stars = 1;
+    if (StarsLine(lines[0].text, stars)) {
+        lines.erase(lines.begin());
+        if (lines.empty())
+            return Refuse(reason, "there is no layout: the line of stars has no table below it");
+    }
     // A table holds only figure numbers and separators; a single line that
     // holds anything else is read as a link.
     const bool tableOnly = lines[0].text.find_first_not_of("0123456789 \t,\r\f\v") ==
                            std::string_view::npos;
     if (lines.size() == 1 && !tableOnly)
         return ReadLink(lines[0].text, layout, reason);
-    return ReadTable(lines, layout, reason);
+    return ReadTable(lines, stars, layout, reason);
 }
 
 std::string LayoutLink(const TLayout& layout)

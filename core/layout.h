@@ -22,7 +22,9 @@ TLayout BuiltInLayout();
 std::string SizeRefusal(int64_t width, int64_t height, int64_t stars);
 
 // Reads a layout from text: a table (lines of figure numbers, blank lines and
-// lines starting with '#' ignored) or a star-battle link. False with a reason
+// lines starting with '#' ignored; one star in every row, column and figure
+// unless a first line such as "2 stars" says otherwise) or a star-battle
+// link. False with a reason
 // naming the place and the rule, and layout untouched, when it is neither.
 bool ReadLayout(std::string_view text, TLayout& layout, std::string& reason);
 

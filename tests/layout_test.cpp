@@ -1,5 +1,5 @@
 // The layout reader and writer, and the solution count.
-#include "count.h"
+#include "solutions.h"
 #include "layout.h"
 #include "recording_display.h"
 #include "search.h"
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <numeric>
 #include <ostream>
 #include <string>
@@ -128,8 +130,6 @@ TEST_P(BadLayouts, AreRefusedWithTheirPlaceAndRule)
     EXPECT_EQ(layout, BuiltInLayout()) << "a refused layout leaves the one given untouched";
 }
 
-const std::string kSizeRule = ": Parcelot solves 6 × 6 puzzles with one star per row, column and figure";
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLayouts,
     testing::Values(
@@ -158,15 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
             "line 3 holds 'x' at position 3: a table holds only figure numbers"},
         Bad{"ControlCharacter", "111112\n111222\n12\x01" "223\n145553\n445653\n446633\n",
             "line 3 holds a byte 0x01 at position 3: a table holds only figure numbers"},
-        Bad{"TableTooBig", "11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n11111111\n",
-            "this puzzle is 8 × 8 with 1 star" + kSizeRule},
-        Bad{"TableNotSquare", "111\n111\n111\n111\n111\n111\n", "this puzzle is 3 × 6 with 1 star" + kSizeRule},
-        Bad{"LinkTooBig", "https://puzz.link/p?starbattle/8/8/1/0000000000000000000000",
-            "this puzzle is 8 × 8 with 1 star" + kSizeRule},
-        Bad{"LinkTwoStars", "https://puzz.link/p?starbattle/6/6/2/14hpfa36bq8a",
-            "this puzzle is 6 × 6 with 2 stars" + kSizeRule},
-        Bad{"LinkHugeSize", "https://puzz.link/p?starbattle/999999999/6/1/1",
-            "this puzzle is 999999999 × 6 with 1 star" + kSizeRule},
         Bad{"OtherPuzzle", "https://puzz.link/p?slither/6/6/14hpfa36bq8a",
             "not a star-battle link: it is a link to \"slither\""},
         Bad{"Text", "hello", "not a star-battle link, nor a table of figure numbers"},
@@ -197,6 +188,156 @@ INSTANTIATE_TEST_SUITE_P(
             "the text is over 64 KiB: no layout is that long"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+
+// A side x side layout cut in strips, one figure a row, as a table: numbers
+// one digit each up to 9 figures, separated from 10 on.
+std::string StripsTable(int side, const std::string& separator = "")
+{
+    std::string table;
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c)
+            table += (c ? separator : std::string()) + std::to_string(r + 1);
+        table += '\n';
+    }
+    return table;
+}
+
+TLayout Strips(int side, int stars)
+{
+    TLayout layout{side, stars, {}};
+    for (int i = 0; i < side * side; ++i)
+        layout.Table.push_back(i / side + 1);
+    return layout;
+}
+
+struct SizeCase {
+    std::string name;
+    std::string text;
+    int side;  // of the layout read; 0: refused
+    int stars;
+    std::string reason;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string LinkOf(int width, int height, int stars, const std::string& borders = "0")
+{
+    return "https://puzz.link/p?starbattle/" + std::to_string(width) + "/" +
+           std::to_string(height) + "/" + std::to_string(stars) + "/" + borders;
+}
+
+std::vector<SizeCase> SizeCases()
+{
+    std::vector<SizeCase> cases;
+    // Read: one star from 4 x 4 to 10 x 10, two from 8 x 8, as links (the
+    // editors' own encoding of each size) and as tables.
+    for (int side = 4; side <= 10; ++side)
+        for (int stars : {1, 2}) {
+            if (stars == 2 && side < 8)
+                continue;
+            const std::string n = std::to_string(side) + "x" + std::to_string(side) + "_" +
+                                  std::to_string(stars);
+            cases.push_back({"Link" + n, LayoutLink(Strips(side, stars)), side, stars, ""});
+            const std::string starsLine = stars == 2 ? "2 stars\n" : "";
+            cases.push_back({"Table" + n, starsLine + StripsTable(side, side == 10 ? " " : ""),
+                             side, stars, ""});
+        }
+    cases.push_back({"TenByTenWithCommas", StripsTable(10, ","), 10, 1, ""});
+    cases.push_back({"TenByTenSpacedAndCommas", StripsTable(10, " , "), 10, 1, ""});
+    cases.push_back({"OneStarLine", "1 star\n" + StripsTable(5), 5, 1, ""});
+    cases.push_back({"StarsLineAnyCase", "# a shared one\n2 STARS\n" + StripsTable(9), 9, 2, ""});
+    // Refused, with the reason.
+    const std::string range = ": Parcelot solves boards from 4 × 4 to 10 × 10";
+    cases.push_back({"TwoStarsOnSixBySix", LinkOf(6, 6, 2, "14hpfa36bq8a"), 0, 0,
+                     "a 6 × 6 board cannot hold 2 stars in every row and column without touching"});
+    cases.push_back({"TwoStarsOnSevenBySeven", LinkOf(7, 7, 2), 0, 0,
+                     "a 7 × 7 board cannot hold 2 stars in every row and column without touching"});
+    cases.push_back({"ThreeStarsOnEightByEight", LinkOf(8, 8, 3), 0, 0,
+                     "an 8 × 8 board cannot hold 3 stars in every row and column without touching"});
+    cases.push_back({"ThreeStarsOnTenByTen", LinkOf(10, 10, 3), 0, 0,
+                     "a 10 × 10 board cannot hold 3 stars in every row and column without touching"});
+    cases.push_back({"NoStars", LinkOf(8, 8, 0), 0, 0,
+                     "the puzzle asks for 0 stars in every row, column and figure: at least 1 is needed"});
+    cases.push_back({"ThirteenByThirteen", LinkOf(13, 13, 2), 0, 0, "this puzzle is 13 × 13" + range});
+    cases.push_back({"ThreeByThree", LinkOf(3, 3, 1), 0, 0, "this puzzle is 3 × 3" + range});
+    cases.push_back({"HugeLink", LinkOf(999999999, 999999999, 1), 0, 0,
+                     "this puzzle is 999999999 × 999999999" + range});
+    cases.push_back({"NotSquareLink", LinkOf(10, 9, 2), 0, 0,
+                     "the puzzle is 10 wide and 9 high: boards are square"});
+    cases.push_back({"NotSquareTable", "111\n111\n111\n111\n111\n111\n", 0, 0,
+                     "the puzzle is 3 wide and 6 high: boards are square"});
+    cases.push_back({"ElevenByElevenTable", StripsTable(11, " "), 0, 0, "this puzzle is 11 × 11" + range});
+    cases.push_back({"TwoStarsTableOnSixBySix", "2 stars\n" + kBuiltInTable, 0, 0,
+                     "a 6 × 6 board cannot hold 2 stars in every row and column without touching"});
+    cases.push_back({"StarsLineAlone", "# nothing\n3 stars\n\n", 0, 0,
+                     "there is no layout: the line of stars has no table below it"});
+    return cases;
+}
+
+class Sizes : public testing::TestWithParam<SizeCase> {};
+
+// Every size the program takes is read, as a link and as a table, and its
+// link, as Ctrl+C writes it, reads back as the same layout; every other size
+// is refused with its reason, the layout given left as it was.
+TEST_P(Sizes, AreReadOrRefusedWithTheirReason)
+{
+    const SizeCase& c = GetParam();
+    TLayout layout = BuiltInLayout();
+    std::string reason;
+    const bool read = ReadLayout(c.text, layout, reason);
+    if (c.side == 0) {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(layout, BuiltInLayout());
+        return;
+    }
+    ASSERT_TRUE(read) << reason;
+    EXPECT_EQ(layout, Strips(c.side, c.stars));
+    const std::string link = LayoutLink(layout);
+    EXPECT_TRUE(link.starts_with("https://puzz.link/p?starbattle/" + std::to_string(c.side) + "/" +
+                                 std::to_string(c.side) + "/" + std::to_string(c.stars) + "/"))
+        << link;
+    EXPECT_EQ(Read(link), layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Sizes, testing::ValuesIn(SizeCases()),
+                         [](const auto& p) { return p.param.name; });
+
+// The shared puzzles' links give the boards their editors show (the
+// figures in tests/data/shared_puzzles.txt), and Ctrl+C writes the links
+// back with the same borders.
+TEST(Sizes, SharedPuzzleLinksReadAndWriteBack)
+{
+    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
+    ASSERT_TRUE(file);
+    std::string line;
+    int puzzles = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, link, digits;
+        int side = 0;
+        int stars = 0;
+        fields >> name >> side >> stars >> link >> digits;
+        SCOPED_TRACE(name);
+        const TLayout layout = Read(link);
+        EXPECT_EQ(layout.Side, side);
+        EXPECT_EQ(layout.Stars, stars);
+        std::string figures;
+        for (int32_t f : layout.Table)
+            figures += static_cast<char>('0' + f - 1);
+        EXPECT_EQ(figures, digits);
+        const std::string written = LayoutLink(layout);
+        EXPECT_EQ(written.substr(written.rfind('/')), link.substr(link.rfind('/')));
+        ++puzzles;
+    }
+    EXPECT_EQ(puzzles, 10);
+}
+
 // The count from an independent enumeration: every permutation of columns
 // over the rows, kept when no two stars touch and every figure has one.
 int64_t Enumerated(const TLayout& layout)
@@ -218,19 +359,11 @@ int64_t Enumerated(const TLayout& layout)
     return count;
 }
 
-TEST(CountSolutions, CountsEverySolutionAndLeavesTheBoard)
+TEST(CountSolutions, CountsEverySolution)
 {
     for (const std::string& table : {kBuiltInTable, kStrips, kNoSolution,
-                                     std::string("112222\n112222\n333444\n333444\n555666\n555666\n")}) {
-        const TLayout layout = Read(table);
-        RecordingDisplay display;
-        TGridDef grid;
-        TFigLocs figLocs;
-        BuildBoard(display, grid, figLocs, layout);
-        const TGridDef before = grid;
-        EXPECT_EQ(CountSolutions(grid, figLocs), Enumerated(layout)) << table;
-        EXPECT_EQ(grid, before);
-    }
+                                     std::string("112222\n112222\n333444\n333444\n555666\n555666\n")})
+        EXPECT_EQ(CountLayoutSolutions(Read(table)), Enumerated(Read(table))) << table;
     EXPECT_EQ(Enumerated(Read(kBuiltInTable)), 1);
     EXPECT_EQ(Enumerated(Read(kNoSolution)), 0);
     EXPECT_GE(Enumerated(Read(kStrips)), 2);

@@ -90,6 +90,7 @@ private slots:
     void twoStarPuzzleWithoutAnimation();
     void longRunWithoutAnimationAnswers_data();
     void longRunWithoutAnimationAnswers();
+    void builtInBoardAsBefore();
 };
 
 void SizesWindowTest::boardKeepsItsPlaceWithSquareCells_data()
@@ -301,6 +302,33 @@ void SizesWindowTest::longRunWithoutAnimationAnswers()
     }
     QCOMPARE(boxes.seen.size(), 0);
     QCOMPARE(w.form.isVisible(), action != "close");
+}
+
+// On a real X server: the 6 x 6 board at start, with and without its figure
+// numbers, pixel for pixel as the program showed it before boards of other
+// sizes (pictures taken then, tests/data/board-6x6*.png).
+void SizesWindowTest::builtInBoardAsBefore()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("the pictures are of a board on an X server");
+    const QString data = qEnvironmentVariable("PARCELOT_TEST_DATA");
+    WindowFixture f;
+    QTest::qWait(300);
+    for (const char* picture : {"board-6x6.png", "board-6x6-numbers.png"}) {
+        if (QLatin1String(picture) == QLatin1String("board-6x6-numbers.png")) {
+            f.form->FigNbrBox->click();
+            QTest::qWait(300);
+        }
+        const QImage expected = QImage(data + "/" + picture).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!expected.isNull(), picture);
+        const QImage shown = f.Board().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), expected.size());
+        int differ = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differ += shown.pixel(x, y) != expected.pixel(x, y);
+        QVERIFY2(differ == 0, qPrintable(QString("%1: %2 pixels differ").arg(picture).arg(differ)));
+    }
 }
 
 QTEST_MAIN(SizesWindowTest)

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "LayoutFile.h"
-#include "count.h"
+#include "solutions.h"
 #include "display.h"
 #include "search.h"
 
@@ -133,6 +133,7 @@ int Solve(const TLayout& layout, bool reverse)
     BuildBoard(display, gridDef, figLocs, layout);
     SearchRun run(display, gridDef, figLocs);
     run.SearchForward = !reverse;
+    run.StarsPerFigure = layout.Stars;
     run.DecimalSeparator = QLocale::system().decimalPoint().toStdString();
     run.StartCount = QueryPerformanceCounter();
     run.Frequency = QueryPerformanceFrequency();
@@ -157,11 +158,7 @@ int Solve(const TLayout& layout, bool reverse)
 
 int Count(const TLayout& layout)
 {
-    ConsoleDisplay display;
-    TGridDef gridDef;
-    TFigLocs figLocs;
-    BuildBoard(display, gridDef, figLocs, layout);
-    const int64_t solutions = CountSolutions(gridDef, figLocs);
+    const int64_t solutions = CountLayoutSolutions(layout);
     std::printf("Solutions: %lld\n", static_cast<long long>(solutions));
     if (Written() != 0)
         return 1;
