@@ -74,7 +74,17 @@ KEY_ESC=1 KEY_TAB=15 KEY_ENTER=28 KEY_SPACE=57 KEY_F1=59
 # bar cuts it, 77 pixels from the frame's right edge (its buttons; to its left,
 # 35 pixels of margin and icon): the box is wide enough for it.
 title_whole() {
-    local box=$1 file=$XDG_RUNTIME_DIR/box.ppm
+    local box=$1 file=$XDG_RUNTIME_DIR/box.ppm id min_h h
+    # No title bar where the window is no taller than its contents (Qt draws
+    # none without a buffer integration that has decorations, as under the
+    # leak checker here).
+    id=$(grep -o "xdg_toplevel@[0-9]*\.set_title(\"$box\")" "$log" | tail -n1 | sed 's/[^@]*@\([0-9]*\).*/\1/')
+    min_h=$(grep -o "xdg_toplevel@$id\.set_min_size([0-9]*, [0-9]*)" "$log" | tail -n1 | sed 's/.*, \([0-9]*\))/\1/')
+    read -r _ _ _ h _ <<<"$(window "$box")"
+    if [ -n "$min_h" ] && [ "$h" -le "$min_h" ]; then
+        echo "'$box': no title bar drawn by Qt, no caption to look at"
+        return
+    fi
     cmd pixels "$file" "$box" >/dev/null || fail "no pixels of '$box' (weston --use-pixman)"
     python3 - "$file" "$box" <<'PY' || fail "the caption of '$box' is cut"
 import sys
