@@ -14,7 +14,12 @@
  *   key CODE           a key pressed and released: KEY_ENTER is 28, KEY_ESC 1,
  *                      KEY_SPACE 57
  *   close TITLE        asks the first toplevel captioned TITLE to close, as a
- *                      compositor's own close does (xdg_toplevel.close)
+ *                      compositor's own close does (xdg_toplevel.close); one
+ *                      held by "hold TITLE" also when it is out of view
+ *   hold TITLE         keeps hold of the first toplevel captioned TITLE, so
+ *                      that "close" still finds it once it is minimised (the
+ *                      shell then takes it off every layer, as a taskbar's
+ *                      close would still reach it)
  *   pixels FILE TITLE  writes what the first toplevel captioned TITLE shows
  *                      (its surface, a client's own title bar included) to
  *                      FILE as a binary PPM; needs a renderer that has pixels
@@ -66,6 +71,9 @@ struct test_input {
 	char line[4096];
 	size_t used;
 	unsigned long count;
+	/* The toplevel of "hold", until its surface goes. */
+	struct weston_desktop_surface *held;
+	struct wl_listener held_destroy;
 };
 
 static void
@@ -207,6 +215,32 @@ save_pixels(struct test_input *in, struct weston_view *view,
 	return 1;
 }
 
+static void
+held_gone(struct wl_listener *listener, void *data)
+{
+	struct test_input *in = wl_container_of(listener, in, held_destroy);
+	(void)data;
+	wl_list_remove(&in->held_destroy.link);
+	in->held = NULL;
+}
+
+static int
+hold_titled(struct test_input *in, struct weston_view *view,
+	    struct weston_desktop_surface *ds, void *data)
+{
+	const char *title = weston_desktop_surface_get_title(ds);
+	char **wanted = data;
+	if (!title || strcmp(title, *wanted) != 0)
+		return 0;
+	if (in->held)
+		held_gone(&in->held_destroy, NULL);
+	in->held = ds;
+	in->held_destroy.notify = held_gone;
+	wl_signal_add(&view->surface->destroy_signal, &in->held_destroy);
+	*wanted = NULL;
+	return 1;
+}
+
 /* Runs one command; returns an error text, or NULL. */
 static const char *
 run(struct test_input *in, char *cmd)
@@ -230,6 +264,18 @@ run(struct test_input *in, char *cmd)
 		/* close_titled clears it once it has closed one. */
 		char *wanted = cmd + 6;
 		each_toplevel(in, close_titled, &wanted);
+		if (wanted && in->held) {
+			const char *title = weston_desktop_surface_get_title(in->held);
+			if (title && strcmp(title, wanted) == 0) {
+				weston_desktop_surface_close(in->held);
+				wanted = NULL;
+			}
+		}
+		if (wanted)
+			return "no such window";
+	} else if (strncmp(cmd, "hold ", 5) == 0) {
+		char *wanted = cmd + 5;
+		each_toplevel(in, hold_titled, &wanted);
 		if (wanted)
 			return "no such window";
 	} else if (strncmp(cmd, "pixels ", 7) == 0) {
@@ -287,6 +333,8 @@ destroyed(struct wl_listener *listener, void *data)
 	(void)data;
 	/* The seat stays: the compositor's own shutdown still walks its seats. */
 	wl_list_remove(&in->destroy.link);
+	if (in->held)
+		held_gone(&in->held_destroy, NULL);
 	wl_event_source_remove(in->source);
 	close(in->fd);
 	fclose(in->out);
