@@ -20,6 +20,10 @@
  *                      that "close" still finds it once it is minimised (the
  *                      shell then takes it off every layer, as a taskbar's
  *                      close would still reach it)
+ *   pixels FILE TITLE  writes what the first toplevel captioned TITLE shows
+ *                      (its surface, a client's own title bar included) to
+ *                      FILE as a binary PPM; needs a renderer that has pixels
+ *                      (weston --use-pixman)
  *
  * Every command is answered in $XDG_RUNTIME_DIR/weston-input.out: a line
  * "begin N", what it prints, and "ok N" (or "error N: why"), N counting the
@@ -167,6 +171,50 @@ close_titled(struct test_input *in, struct weston_view *view,
 	return 1;
 }
 
+struct pixels_request {
+	const char *title;
+	const char *file;
+	const char *error;
+};
+
+static int
+save_pixels(struct test_input *in, struct weston_view *view,
+	    struct weston_desktop_surface *ds, void *data)
+{
+	struct pixels_request *req = data;
+	const char *title = weston_desktop_surface_get_title(ds);
+	int width = 0, height = 0, x, y;
+	unsigned char *rgba;
+	size_t size;
+	FILE *f;
+	(void)in;
+
+	if (!title || strcmp(title, req->title) != 0)
+		return 0;
+	weston_surface_get_content_size(view->surface, &width, &height);
+	size = (size_t)width * (size_t)height * 4;
+	rgba = size ? malloc(size) : NULL;
+	if (!rgba) {
+		req->error = "no pixels to read";
+		return 1;
+	}
+	/* Rows of red, green, blue, alpha, from the top. */
+	if (weston_surface_copy_content(view->surface, rgba, size, 0, 0, width, height) < 0) {
+		req->error = "the renderer cannot read pixels (weston --use-pixman)";
+	} else if (!(f = fopen(req->file, "we"))) {
+		req->error = "cannot write the file";
+	} else {
+		fprintf(f, "P6\n%d %d\n255\n", width, height);
+		for (y = 0; y < height; ++y)
+			for (x = 0; x < width; ++x)
+				fwrite(rgba + ((size_t)y * (size_t)width + (size_t)x) * 4, 1, 3, f);
+		fclose(f);
+		req->error = NULL;
+	}
+	free(rgba);
+	return 1;
+}
+
 static void
 held_gone(struct wl_listener *listener, void *data)
 {
@@ -230,6 +278,15 @@ run(struct test_input *in, char *cmd)
 		each_toplevel(in, hold_titled, &wanted);
 		if (wanted)
 			return "no such window";
+	} else if (strncmp(cmd, "pixels ", 7) == 0) {
+		struct pixels_request req = { NULL, cmd + 7, "no such window" };
+		char *space = strchr(cmd + 7, ' ');
+		if (!space)
+			return "pixels FILE TITLE";
+		*space = '\0';
+		req.title = space + 1;
+		each_toplevel(in, save_pixels, &req);
+		return req.error;
 	} else {
 		return "unknown command";
 	}
