@@ -1,6 +1,5 @@
 #include "AppIconPixels.h"
 #include "CommandLine.h"
-#include "StartupProbe.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
 
@@ -10,9 +9,12 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#ifdef PARCELOT_STARTUP_PROBE
+#include "StartupProbe.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -104,9 +106,11 @@ int main(int argc, char* argv[])
     TForm1 Form1;
     if (commandLine.Layout)
         Form1.BringLayout(*commandLine.Layout);
-    std::unique_ptr<StartupProbe> probe;
-    if (std::getenv("PARCELOT_STARTUP_PROBE"))
-        probe = std::make_unique<StartupProbe>(Form1.Grid1);
+#ifdef PARCELOT_STARTUP_PROBE
+    // The start-up benchmark's build of the program: it reports its first
+    // painted window and ends.
+    const StartupProbe probe(Form1.Grid1);
+#endif
     Form1.show();
     return app.exec();
 }

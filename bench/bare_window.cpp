@@ -1,6 +1,6 @@
 // The floor for start-up: a bare window with a text box and three buttons,
-// reporting its first painted window the way parcelot does under
-// PARCELOT_STARTUP_PROBE (the wall-clock time and the peak memory by then),
+// reporting its first painted window the way parcelot's benchmark build does
+// (parcelot-startup-bench: the wall-clock time and the peak memory by then),
 // and then ending.
 #include "StartupProbe.h"
 

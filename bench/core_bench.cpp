@@ -19,7 +19,6 @@
 #include <vector>
 #include <new>
 
-#include <unistd.h>
 
 namespace {
 
@@ -217,37 +216,41 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// The console's report, then each search's median time over the floor's
-// median, from repetitions run interleaved so that a slow spell of the
-// machine falls on both.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The report the command line asks for (--benchmark_format and the other
+// flags of the library's own reporter), then each search's median time over
+// the floor's median, from repetitions run interleaved so that a slow spell
+// of the machine falls on both. The ratios follow the console's table on
+// standard output, and go to standard error beside JSON or CSV.
+class RatioReporter : public benchmark::BenchmarkReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    explicit RatioReporter(benchmark::BenchmarkReporter& shown) : shown_(shown) {}
+
+    bool ReportContext(const Context& context) override { return shown_.ReportContext(context); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
                 medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        shown_.ReportRuns(runs);
     }
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        shown_.Finalize();
+        std::FILE* out = dynamic_cast<benchmark::ConsoleReporter*>(&shown_) ? stdout : stderr;
+        std::fflush(stdout);
         for (const char* order : {"Forward", "Reverse"}) {
             const auto search = medians_.find(std::string("BM_Search") + order);
             const auto floor = medians_.find(std::string("BM_Bitmask") + order);
             if (search != medians_.end() && floor != medians_.end() && floor->second > 0)
-                std::printf("ratio BM_Search%s / BM_Bitmask%s: %.2f\n", order, order,
-                            search->second / floor->second);
+                std::fprintf(out, "ratio BM_Search%s / BM_Bitmask%s: %.2f\n", order, order,
+                             search->second / floor->second);
         }
     }
 
 private:
+    benchmark::BenchmarkReporter& shown_;
     std::map<std::string, double> medians_;
 };
 
@@ -269,7 +272,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,15 +3,16 @@
 # painted window (parcelot: with the board built), and the peak memory
 # (VmHWM) by then, for parcelot and for a bare window with a text box and
 # three buttons, started in turn so that a slow spell of the machine falls
-# on both. Prints the medians and their ratios.
-# Usage: startup_bench.sh PARCELOT BARE_WINDOW [RUNS]
+# on both. Prints the medians and their ratios. PARCELOT is the program built
+# with the probe that reports that moment (build/bench/parcelot-startup-bench).
+# Usage: startup_bench.sh PARCELOT_STARTUP_BENCH BARE_WINDOW [RUNS]
 set -euo pipefail
 parcelot=$(realpath "$1")
 bare=$(realpath "$2")
 runs=${3:-20}
 
 . "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
-export DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$work PARCELOT_STARTUP_PROBE=1
+export DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 
 # One start: microseconds to the first painted window, and the peak KiB.

@@ -8,6 +8,10 @@
 // its run unwound, by the next pause at the latest. The time each took is
 // printed beside it.
 //
+// As a Wayland client of weston (tests/weston_test.sh with the tests' seat,
+// weston_input.c), the compositor's own close (xdg_toplevel.close) of the
+// window shown and minimised, in the same modes.
+//
 // Usage: close_test [CASE-FILTER]   (a substring of the case names)
 #include "pausing_form.h"
 #include "x11_driver.h"
@@ -18,6 +22,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -55,18 +60,29 @@ const char* Name(Mode mode)
     return "";
 }
 
+constexpr char kWindowManagerClose[] = "wmctrl -c";
+constexpr char kCompositorClose[] = "the compositor's close";
+
 class Script : public X11Script {
 public:
     explicit Script(std::string filter) : filter_(std::move(filter)) {}
 
     void Run()
     {
-        for (State state : {State::Shown, State::Minimised, State::OtherWorkspace, State::Covered})
-            for (Mode mode : {Mode::Idle, Mode::SlowestRun, Mode::DefaultRun, Mode::ResultBox})
-                Case(state, mode, "wmctrl -c");
-        for (Mode mode : {Mode::Idle, Mode::DefaultRun})
-            for (const char* keys : {"ctrl+q", "ctrl+w"})
-                Case(State::Shown, mode, keys);
+        wayland_ = Gui([] { return QGuiApplication::platformName() == QLatin1String("wayland"); });
+        if (wayland_) {
+            for (State state : {State::Shown, State::Minimised})
+                for (Mode mode : {Mode::Idle, Mode::SlowestRun, Mode::DefaultRun, Mode::ResultBox})
+                    Case(state, mode, kCompositorClose);
+        } else {
+            for (State state :
+                 {State::Shown, State::Minimised, State::OtherWorkspace, State::Covered})
+                for (Mode mode : {Mode::Idle, Mode::SlowestRun, Mode::DefaultRun, Mode::ResultBox})
+                    Case(state, mode, kWindowManagerClose);
+            for (Mode mode : {Mode::Idle, Mode::DefaultRun})
+                for (const char* keys : {"ctrl+q", "ctrl+w"})
+                    Case(State::Shown, mode, keys);
+        }
         Gui([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     }
 
@@ -82,8 +98,9 @@ private:
 
         PausingForm* form = Gui([] { return new PausingForm; });
         const std::string id = std::to_string(Gui([form] { return form->winId(); }));
-        // Managed once openbox has given it the focus, as it does every new window.
-        if (!WaitFor([form] { return form->isActiveWindow(); }, 5000))
+        // Managed once openbox has given it the focus, as it does every new
+        // window. (A Wayland client is told nothing of the kind.)
+        if (!wayland_ && !WaitFor([form] { return form->isActiveWindow(); }, 5000))
             Fail(name + ": the window manager never activated the window");
 
         const bool running = mode == Mode::SlowestRun || mode == Mode::DefaultRun;
@@ -108,6 +125,20 @@ private:
         case State::Shown:
             break;
         case State::Minimised:
+            if (wayland_) {
+                // A Wayland client asks for it itself (xdg_toplevel.set_minimized)
+                // and hears nothing back; weston's shell takes the window out
+                // of view, where the seat's close finds it only if held.
+                const std::string title = Gui([form] { return form->windowTitle(); }).toStdString();
+                // Until the compositor has mapped it.
+                int tries = 0;
+                while (!Seat("hold " + title) && ++tries < 100)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                if (tries == 100)
+                    Fail(name + ": the compositor never showed the window");
+                Gui([form] { form->showMinimized(); });
+                break;
+            }
             Shell("xdotool windowminimize " + id);
             if (!WaitFor([form] { return form->isMinimized(); }))
                 Fail(name + ": the window did not minimise");
@@ -135,10 +166,14 @@ private:
 
         const int pausesAtClose = Gui([form] { return form->pauses; });
         const auto closed = std::chrono::steady_clock::now();
-        if (closer == "wmctrl -c")
+        if (closer == kWindowManagerClose) {
             Shell("wmctrl -i -c " + id);
-        else
+        } else if (closer == kCompositorClose) {
+            if (!Seat("close " + Gui([form] { return form->windowTitle(); }).toStdString()))
+                Fail(name + ": the compositor found no window to close");
+        } else {
             Keys(closer);
+        }
         const bool done = WaitFor(
             [form] { return !form->isVisible() && !form->Searching() && !form->BoxUp(); }, 20000);
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -159,16 +194,38 @@ private:
         Gui([form] { delete form; });
     }
 
+    // A command to the tests' seat in weston (weston_input.c): whether the
+    // seat answered it done.
+    bool Seat(const std::string& command)
+    {
+        const std::string dir = std::getenv("XDG_RUNTIME_DIR");
+        const std::string n = std::to_string(++seatCommands_);
+        std::ofstream(dir + "/weston-input") << command << std::endl;
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream out(dir + "/weston-input.out");
+            for (std::string line; std::getline(out, line);) {
+                if (line == "ok " + n)
+                    return true;
+                if (line.rfind("error " + n + ":", 0) == 0)
+                    return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     std::string filter_;
+    bool wayland_ = false;
+    int seatCommands_ = 0;
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("xcb")) != QStringLiteral("xcb") ||
-        qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "close_test needs an X server (run it through x11_run.sh --wm)\n");
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "close_test needs an X server (x11_run.sh --wm) or weston "
+                             "(weston_test.sh with weston-input.so)\n");
         return 1;
     }
     QApplication app(argc, argv);

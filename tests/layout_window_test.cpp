@@ -221,6 +221,17 @@ void LayoutWindowTest::dropOfAFileOrALink()
     drop(textData, &form);
     QVERIFY(ShowsLayout(form, Read(kStrips)));
 
+    // Onto the log: a file brings its layout, text is the log's own.
+    drop(fileData, form.Memo1->viewport());
+    QVERIFY(ShowsLayout(form, Read(kNoSolution)));
+    QMimeData words;
+    words.setText(QStringLiteral("a note"));
+    drop(words, form.Memo1->viewport());
+    QVERIFY(form.Memo1->toPlainText().contains(QStringLiteral("a note")));
+    QVERIFY(ShowsLayout(form, Read(kNoSolution)));
+    drop(textData, &form);
+    QVERIFY(ShowsLayout(form, Read(kStrips)));
+
     QMimeData folder;
     folder.setUrls({QUrl::fromLocalFile(dir.path())});
     drop(folder, &form);

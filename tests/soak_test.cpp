@@ -9,6 +9,13 @@
 // clicks while the window sleeps) are queued together and handled in one
 // firing, as the window would find them waiting.
 //
+// Under a real X server with a window manager (tests/x11_run.sh --wm) the
+// soak also pastes into the log from the real clipboard and primary
+// selection, which it leaves cleared, left by an owner that quit, or holding
+// text; it minimises the window, restores it and moves it between
+// workspaces; and the close at its end comes through the window manager, in
+// whatever state the window is then, and must end the run within a pause.
+//
 // The seed is printed at the start. To repeat a run:
 //     PARCELOT_SOAK_SEED=<seed> [PARCELOT_SOAK_ACTIONS=<n>] [PARCELOT_SOAK_TRACE=1] soak_test
 // PARCELOT_SOAK_SEED=random picks a fresh seed from the clock.
@@ -52,6 +59,9 @@ constexpr int kDefaultActions = 3500;
 // take longer than the first, the whole soak no longer than the second.
 constexpr int kInputLimitSeconds = 20;
 constexpr int kSoakLimitSeconds = 100;
+// A close through the window manager must have ended the run by then (a
+// pause is a few tens of milliseconds at most).
+constexpr int kCloseLimitMs = 2000;
 
 // The slider is kept at least this fast, so that every pause stays short.
 constexpr int kSlowestDelay = 980;
@@ -254,7 +264,7 @@ public:
     {
         return QStringLiteral("%1 inputs (%2 mouse, %3 key, %4 slider, %5 resize), %6 idle pauses, "
                               "%7 solve presses, %8 solved forward, %9 solved in reverse, "
-                              "%10 Start over, %11 ms")
+                              "%10 Start over, %11 ms%12")
             .arg(done_)
             .arg(mouse_)
             .arg(keys_)
@@ -265,13 +275,23 @@ public:
             .arg(solvedForward_)
             .arg(solvedReverse_)
             .arg(startOvers_)
-            .arg(clock_.elapsed());
+            .arg(clock_.elapsed())
+            .arg(x11_ ? QStringLiteral("; %1 pastes, %2 selection changes, %3 window manager "
+                                       "actions")
+                            .arg(pastes_)
+                            .arg(selections_)
+                            .arg(windowManager_)
+                      : QString());
     }
 
 private:
-    enum class Phase { Inputs, Closing, Closed };
+    // CloseSent: the window manager was asked to close the window.
+    enum class Phase { Inputs, Closing, CloseSent, Closed };
 
     // ---- the driver ----
+
+    // The window was closed, or asked to close.
+    bool Closing() const { return phase_ == Phase::Closed || phase_ == Phase::CloseSent; }
 
     void Tick()
     {
@@ -284,6 +304,19 @@ private:
             Unwind();
             return;
         }
+        if (phase_ == Phase::CloseSent) {
+            // It reaches the window at the next pause (or at once outside a
+            // run); a pause here is at most a few tens of milliseconds.
+            if (form_.isVisible() || form_.Searching()) {
+                if (closeSent_.elapsed() > kCloseLimitMs)
+                    Fail(QStringLiteral("the window manager's close did not end the run in %1 ms")
+                             .arg(kCloseLimitMs));
+                return;
+            }
+            phase_ = Phase::Closed;
+            memoAtClose_ = form_.Memo1->toPlainText();
+            boxesAtClose_ = boxes_;
+        }
         if (phase_ == Phase::Closed) {
             if (QApplication::activeModalWidget())
                 Fail(QStringLiteral("a message box after the close"));
@@ -294,13 +327,20 @@ private:
                 loop_.quit();
             return;
         }
+        // The result box of a minimised window waits for the window to come
+        // back: the user brings it back.
+        if (form_.BoxUp() && !QApplication::activeModalWidget()) {
+            if (away_)
+                Perform(WindowManagerInput(3));
+            return;
+        }
         if (QWidget* modal = QApplication::activeModalWidget()) {
             OnModal(modal);
             return;
         }
         // A window manager gives the window back the focus when the result
         // box closes; the offscreen platform has none, so the soak does.
-        if (!form_.isActiveWindow())
+        if (!form_.isActiveWindow() && !away_)
             form_.activateWindow();
         if (geometryDue_) {
             geometryDue_ = false;
@@ -325,9 +365,9 @@ private:
             queue_.pop_front();
             Perform(input);
         }
-        if (phase_ == Phase::Closed) {
+        if (phase_ == Phase::Closed || phase_ == Phase::CloseSent) {
             // What the window shows once the pause of the close is over.
-            if (!memoAtClose_) {
+            if (phase_ == Phase::Closed && !memoAtClose_) {
                 memoAtClose_ = form_.Memo1->toPlainText();
                 boxesAtClose_ = boxes_;
             }
@@ -362,7 +402,9 @@ private:
         Note(input.what);
         watchdog_.Beat(done_, input.what);
         input.perform();
-        if (phase_ != Phase::Closed && !QApplication::activeModalWidget())
+        // (A box that is up, or waits for its minimised window, is checked
+        // once it shows.)
+        if (!Closing() && !QApplication::activeModalWidget() && !form_.BoxUp())
             Check(input.what);
     }
 
@@ -462,6 +504,10 @@ private:
             {6, &Soak::TypeText},
             {3, &Soak::Resize},
             {searching ? 14 : 2, &Soak::Idle},
+            // Only in a real X session: the offscreen soak keeps its seeds' inputs.
+            {x11_ ? 3 : 0, &Soak::ChangeSelections},
+            {x11_ ? 5 : 0, &Soak::PasteIntoMemo},
+            {x11_ ? 3 : 0, &Soak::WindowManager},
         };
         int total = 0;
         for (const Choice& c : choices)
@@ -700,6 +746,91 @@ private:
                 }};
     }
 
+    // The clipboard and the primary selection as another program leaves
+    // them. The text is typing letters, which the memo's check allows.
+    Input ChangeSelections()
+    {
+        static const std::pair<const char*, const char*> states[] = {
+            {"clear the clipboard and the primary selection",
+             "xsel --clear --clipboard; xsel --clear --primary"},
+            {"a client takes the clipboard and the primary selection, then quits",
+             "printf qxz | xsel -n -i -b & a=$!; printf jk | xsel -n -i -p & b=$!; "
+             "sleep 0.05; kill $a $b; wait"},
+            {"text on the clipboard and the primary selection",
+             "printf 'qx z' | xsel -i -b; printf 'kj' | xsel -i -p"},
+        };
+        const auto& [what, command] = states[rng_.Below(3)];
+        return {QLatin1String(what), [this, command = command] {
+                    ++selections_;
+                    Shell(command);
+                }};
+    }
+
+    // Into the log: the paste keys or a middle click, on the real selections.
+    Input PasteIntoMemo()
+    {
+        const QPoint p = PointIn(form_.Memo1->viewport(), 2);
+        const int how = rng_.Below(3);
+        static const char* const names[] = {"Ctrl+V", "Shift+Insert", "middle click"};
+        return {QStringLiteral("%1 into Memo1 at %2").arg(QLatin1String(names[how]), Where(p)),
+                [this, p, how] {
+                    ++pastes_;
+                    if (how == 2) {
+                        if (!form_.isVisible() || QApplication::activeModalWidget())
+                            return;
+                        ++mouse_;
+                        QWidget* viewport = form_.Memo1->viewport();
+                        QTest::mouseClick(viewport, Qt::MiddleButton, {},
+                                          viewport->mapFrom(&form_, p));
+                        return;
+                    }
+                    ClickAt(p);
+                    if (how == 0)
+                        KeyClick(Qt::Key_V, Qt::ControlModifier);
+                    else
+                        KeyClick(Qt::Key_Insert, Qt::ShiftModifier);
+                }};
+    }
+
+    // What the window manager does to the window: minimise, restore, send it
+    // to another workspace and fetch it back.
+    Input WindowManager() { return WindowManagerInput(rng_.Below(4)); }
+
+    Input WindowManagerInput(int what)
+    {
+        const std::string id = std::to_string(form_.winId());
+        static const char* const names[] = {"minimise the window", "restore the window",
+                                            "move the window to workspace 3",
+                                            "move the window back to workspace 1"};
+        return {QLatin1String(names[what]), [this, id, what] {
+                    ++windowManager_;
+                    switch (what) {
+                    case 0:
+                        away_ = true;
+                        Shell("xdotool windowminimize " + id);
+                        break;
+                    case 1:
+                        away_ = false;
+                        Shell("wmctrl -i -a " + id);
+                        break;
+                    case 2:
+                        away_ = true;
+                        Shell("wmctrl -i -r " + id + " -t 2");
+                        break;
+                    case 3:
+                        away_ = false;
+                        Shell("wmctrl -i -r " + id + " -t 0 && wmctrl -i -a " + id);
+                        break;
+                    }
+                }};
+    }
+
+    void Shell(const std::string& command)
+    {
+        if (std::system(command.c_str()) != 0)
+            Fail(QStringLiteral("failed: %1").arg(QString::fromStdString(command)));
+    }
+
     // Waits a number of pauses: long waits only at the fast end.
     Input Idle()
     {
@@ -712,7 +843,7 @@ private:
     // short pause before the window waits it out.
     void KeepFast()
     {
-        if (phase_ == Phase::Closed || !failure_.isEmpty() || QApplication::activeModalWidget())
+        if (Closing() || !failure_.isEmpty() || QApplication::activeModalWidget())
             return;
         if (form_.delaybar->isVisible() && form_.delaybar->value() < kSlowestDelay) {
             Perform({QStringLiteral("drag delaybar back to 1000"), [this] { Drag(1000); }});
@@ -749,6 +880,14 @@ private:
                         phase_ = Phase::Closed;
                         form_.close();
                     }};
+        if (x11_)
+            close = {QStringLiteral("close the window through the window manager%1")
+                         .arg(away_ ? QStringLiteral(" (away from view)") : QString()),
+                     [this] {
+                         phase_ = Phase::CloseSent;
+                         closeSent_.start();
+                         Shell("wmctrl -i -c " + std::to_string(form_.winId()));
+                     }};
         Input (Soak::*const presses[])() = {&Soak::ClickSolve, &Soak::ClickStartOver,
                                             &Soak::ClickAnimate};
         const int other = rng_.Below(10);
@@ -765,7 +904,7 @@ private:
 
     void Check(const QString& after)
     {
-        if (!failure_.isEmpty() || phase_ == Phase::Closed)
+        if (!failure_.isEmpty() || Closing())
             return;
         context_ = after;
         if (!form_.isVisible()) {
@@ -898,7 +1037,7 @@ private:
 
     void CheckPlaces()
     {
-        if (!failure_.isEmpty() || phase_ == Phase::Closed)
+        if (!failure_.isEmpty() || Closing())
             return;
         // Nothing smaller than the starting size shows every control whole.
         const QSize size = form_.size();
@@ -1010,6 +1149,10 @@ private:
     std::vector<std::pair<QWidget*, QRect>> places_;
     QSize startSize_;
     Phase phase_ = Phase::Inputs;
+    const bool x11_ = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Minimised or on another workspace, as the soak left it.
+    bool away_ = false;
+    QElapsedTimer closeSent_;
     QString failure_;
     QString context_;
     QString lastInput_ = QStringLiteral("start");
@@ -1028,6 +1171,7 @@ private:
     int boxesAtClose_ = 0;
 
     int done_ = 0, mouse_ = 0, keys_ = 0, sliders_ = 0, resizes_ = 0, idled_ = 0;
+    int pastes_ = 0, selections_ = 0, windowManager_ = 0;
     int boxes_ = 0, solvePresses_ = 0, solvedForward_ = 0, solvedReverse_ = 0, startOvers_ = 0;
 };
 

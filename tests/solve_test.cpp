@@ -66,14 +66,16 @@ void ClickButton(QPushButton* button)
 // Only the six stars, and otherwise the figure digit alone in every cell.
 void ExpectOnlyStarsLeft(const WindowFixture& f, bool stars = true)
 {
-    const QImage board = f.Board();
+    const bool pixels = CheckShown();
+    const QImage board = pixels ? f.Board() : QImage();
     for (int c = 0; c < 6; ++c) {
         for (int r = 0; r < 6; ++r) {
             const bool star = kSolution.contains(QPoint(c, r)) && stars;
             QCOMPARE(f.form->GridDef[c][r] == StarMark, star);
             if (!star)
                 QCOMPARE(f.form->Grid1->Cell(c, r).size(), 1);
-            QCOMPARE(WindowFixture::HasMark(board, f.grid(), c, r), star);
+            if (pixels)
+                QCOMPARE(WindowFixture::HasMark(board, f.grid(), c, r), star);
         }
     }
 }
@@ -213,10 +215,11 @@ void SolveTest::forwardAtTheFastEnd()
     QVERIFY2(Summary(12, 6, 4).match(lines[30]).hasMatch(), qPrintable(lines[30]));
 
     // The stars were already drawn behind the box, and stay after it.
-    for (int c = 0; c < 6; ++c)
-        for (int r = 0; r < 6; ++r)
-            QCOMPARE(WindowFixture::HasMark(boardBehindBox, f.grid(), c, r),
-                     kSolution.contains(QPoint(c, r)));
+    if (CheckShown())
+        for (int c = 0; c < 6; ++c)
+            for (int r = 0; r < 6; ++r)
+                QCOMPARE(WindowFixture::HasMark(boardBehindBox, f.grid(), c, r),
+                         kSolution.contains(QPoint(c, r)));
     QCOMPARE(form.Grid1->Cell(0, 0), QString("0?")); // the star hides its mark
     ExpectOnlyStarsLeft(f);
 }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program's boxes as a Wayland client of weston, with real input from the
 # test's own seat (weston_input.c, loaded by weston_test.sh): run inside
-#   PARCELOT_WESTON_MODULES=weston-input.so weston_test.sh wayland_box_test.sh PARCELOT
+#   PARCELOT_WESTON_MODULES=weston-input.so PARCELOT_WESTON_ARGS=--use-pixman \
+#       weston_test.sh wayland_box_test.sh PARCELOT
 # A solve from the keyboard brings up the result box; the box's toplevel has
 # the main window's as its parent in the client's protocol log; a click on the
-# main window leaves the box above it, and Return closes it. The About box
-# (F1) the same, closed with Escape. Last, the compositor's close of the main
-# window ends the program.
+# main window leaves the box above it, and Return closes it; its caption is
+# whole in the title bar Qt draws. The About box (F1) the same, closed with
+# Escape. Last, the compositor's close of the main window ends the program.
 set -euo pipefail
 parcelot=$1
 fifo=$XDG_RUNTIME_DIR/weston-input
@@ -69,6 +70,37 @@ read -r _ _ _ _ active focused _ <<<"$(window "$main_title")"
 
 KEY_ESC=1 KEY_TAB=15 KEY_ENTER=28 KEY_SPACE=57 KEY_F1=59
 
+# The caption in the title bar that Qt draws on Wayland ends short of where the
+# bar cuts it, 77 pixels from the frame's right edge (its buttons; to its left,
+# 35 pixels of margin and icon): the box is wide enough for it.
+title_whole() {
+    local box=$1 file=$XDG_RUNTIME_DIR/box.ppm id min_h h
+    # No title bar where the window is no taller than its contents (Qt draws
+    # none without a buffer integration that has decorations, as under the
+    # leak checker here).
+    id=$(grep -o "xdg_toplevel@[0-9]*\.set_title(\"$box\")" "$log" | tail -n1 | sed 's/[^@]*@\([0-9]*\).*/\1/')
+    min_h=$(grep -o "xdg_toplevel@$id\.set_min_size([0-9]*, [0-9]*)" "$log" | tail -n1 | sed 's/.*, \([0-9]*\))/\1/')
+    read -r _ _ _ h _ <<<"$(window "$box")"
+    if [ -n "$min_h" ] && [ "$h" -le "$min_h" ]; then
+        echo "'$box': no title bar drawn by Qt, no caption to look at"
+        return
+    fi
+    cmd pixels "$file" "$box" >/dev/null || fail "no pixels of '$box' (weston --use-pixman)"
+    python3 - "$file" "$box" <<'PY' || fail "the caption of '$box' is cut"
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, size, depth, rest = data.split(b"\n", 3)
+w, h = map(int, size.split())
+px = lambda x, y: rest[(y * w + x) * 3:(y * w + x) * 3 + 3]
+ground = px(w // 2, 2)
+ink = [x for x in range(35, w - 77) for y in range(4, 27)
+       if sum(abs(a - b) for a, b in zip(px(x, y), ground)) > 150]
+print(f"'{sys.argv[2]}': frame {w} px wide, caption from x {min(ink, default=-1)} "
+      f"to {max(ink, default=-1)}, the bar cuts it at {w - 77}")
+sys.exit(0 if ink and max(ink) < w - 77 - 2 else 1)
+PY
+}
+
 # A click on the main window where the box is not; then the box must still be
 # the top window, and a key must close it.
 click_then_close() {
@@ -97,6 +129,8 @@ click_then_close() {
 # (two further on), from the keyboard.
 for k in $KEY_TAB $KEY_TAB $KEY_SPACE $KEY_TAB $KEY_TAB $KEY_SPACE; do cmd key "$k" >/dev/null; done
 until_true 10 shown "$box_title" || fail "no result box"
+sleep 0.3
+title_whole "$box_title"
 click_then_close "$box_title" "$KEY_ENTER"
 
 # The main window has the keyboard again after a click on it.
@@ -104,6 +138,8 @@ read -r mx my mw mh _ <<<"$(window "$main_title")"
 cmd click "$((mx + 12))" "$((my + mh / 2))" >/dev/null
 cmd key "$KEY_F1" >/dev/null
 until_true 10 shown "About Parcelot" || fail "no About box"
+sleep 0.3
+title_whole "About Parcelot"
 click_then_close "About Parcelot" "$KEY_ESC"
 # In the protocol log, each box's toplevel names the main window's as its
 # parent (set_parent comes before the title).

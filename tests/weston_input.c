@@ -14,7 +14,16 @@
  *   key CODE           a key pressed and released: KEY_ENTER is 28, KEY_ESC 1,
  *                      KEY_SPACE 57
  *   close TITLE        asks the first toplevel captioned TITLE to close, as a
- *                      compositor's own close does (xdg_toplevel.close)
+ *                      compositor's own close does (xdg_toplevel.close); one
+ *                      held by "hold TITLE" also when it is out of view
+ *   hold TITLE         keeps hold of the first toplevel captioned TITLE, so
+ *                      that "close" still finds it once it is minimised (the
+ *                      shell then takes it off every layer, as a taskbar's
+ *                      close would still reach it)
+ *   pixels FILE TITLE  writes what the first toplevel captioned TITLE shows
+ *                      (its surface, a client's own title bar included) to
+ *                      FILE as a binary PPM; needs a renderer that has pixels
+ *                      (weston --use-pixman)
  *
  * Every command is answered in $XDG_RUNTIME_DIR/weston-input.out: a line
  * "begin N", what it prints, and "ok N" (or "error N: why"), N counting the
@@ -62,6 +71,9 @@ struct test_input {
 	char line[4096];
 	size_t used;
 	unsigned long count;
+	/* The toplevel of "hold", until its surface goes. */
+	struct weston_desktop_surface *held;
+	struct wl_listener held_destroy;
 };
 
 static void
@@ -159,6 +171,76 @@ close_titled(struct test_input *in, struct weston_view *view,
 	return 1;
 }
 
+struct pixels_request {
+	const char *title;
+	const char *file;
+	const char *error;
+};
+
+static int
+save_pixels(struct test_input *in, struct weston_view *view,
+	    struct weston_desktop_surface *ds, void *data)
+{
+	struct pixels_request *req = data;
+	const char *title = weston_desktop_surface_get_title(ds);
+	int width = 0, height = 0, x, y;
+	unsigned char *rgba;
+	size_t size;
+	FILE *f;
+	(void)in;
+
+	if (!title || strcmp(title, req->title) != 0)
+		return 0;
+	weston_surface_get_content_size(view->surface, &width, &height);
+	size = (size_t)width * (size_t)height * 4;
+	rgba = size ? malloc(size) : NULL;
+	if (!rgba) {
+		req->error = "no pixels to read";
+		return 1;
+	}
+	/* Rows of red, green, blue, alpha, from the top. */
+	if (weston_surface_copy_content(view->surface, rgba, size, 0, 0, width, height) < 0) {
+		req->error = "the renderer cannot read pixels (weston --use-pixman)";
+	} else if (!(f = fopen(req->file, "we"))) {
+		req->error = "cannot write the file";
+	} else {
+		fprintf(f, "P6\n%d %d\n255\n", width, height);
+		for (y = 0; y < height; ++y)
+			for (x = 0; x < width; ++x)
+				fwrite(rgba + ((size_t)y * (size_t)width + (size_t)x) * 4, 1, 3, f);
+		fclose(f);
+		req->error = NULL;
+	}
+	free(rgba);
+	return 1;
+}
+
+static void
+held_gone(struct wl_listener *listener, void *data)
+{
+	struct test_input *in = wl_container_of(listener, in, held_destroy);
+	(void)data;
+	wl_list_remove(&in->held_destroy.link);
+	in->held = NULL;
+}
+
+static int
+hold_titled(struct test_input *in, struct weston_view *view,
+	    struct weston_desktop_surface *ds, void *data)
+{
+	const char *title = weston_desktop_surface_get_title(ds);
+	char **wanted = data;
+	if (!title || strcmp(title, *wanted) != 0)
+		return 0;
+	if (in->held)
+		held_gone(&in->held_destroy, NULL);
+	in->held = ds;
+	in->held_destroy.notify = held_gone;
+	wl_signal_add(&view->surface->destroy_signal, &in->held_destroy);
+	*wanted = NULL;
+	return 1;
+}
+
 /* Runs one command; returns an error text, or NULL. */
 static const char *
 run(struct test_input *in, char *cmd)
@@ -182,8 +264,29 @@ run(struct test_input *in, char *cmd)
 		/* close_titled clears it once it has closed one. */
 		char *wanted = cmd + 6;
 		each_toplevel(in, close_titled, &wanted);
+		if (wanted && in->held) {
+			const char *title = weston_desktop_surface_get_title(in->held);
+			if (title && strcmp(title, wanted) == 0) {
+				weston_desktop_surface_close(in->held);
+				wanted = NULL;
+			}
+		}
 		if (wanted)
 			return "no such window";
+	} else if (strncmp(cmd, "hold ", 5) == 0) {
+		char *wanted = cmd + 5;
+		each_toplevel(in, hold_titled, &wanted);
+		if (wanted)
+			return "no such window";
+	} else if (strncmp(cmd, "pixels ", 7) == 0) {
+		struct pixels_request req = { NULL, cmd + 7, "no such window" };
+		char *space = strchr(cmd + 7, ' ');
+		if (!space)
+			return "pixels FILE TITLE";
+		*space = '\0';
+		req.title = space + 1;
+		each_toplevel(in, save_pixels, &req);
+		return req.error;
 	} else {
 		return "unknown command";
 	}
@@ -230,6 +333,8 @@ destroyed(struct wl_listener *listener, void *data)
 	(void)data;
 	/* The seat stays: the compositor's own shutdown still walks its seats. */
 	wl_list_remove(&in->destroy.link);
+	if (in->held)
+		held_gone(&in->held_destroy, NULL);
 	wl_event_source_remove(in->source);
 	close(in->fd);
 	fclose(in->out);

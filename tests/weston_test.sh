@@ -5,7 +5,9 @@
 # Usage: weston_test.sh COMMAND [ARGS...]
 #        weston_test.sh --native PARCELOT   (the program opens a native Wayland window)
 # PARCELOT_WESTON_MODULES: weston modules to load as well, comma-separated
-# paths (the tests' own input seat: weston_input.c).
+# paths (the tests' own input seat: weston_input.c). PARCELOT_WESTON_ARGS:
+# further options of weston's (--use-pixman: a renderer whose pixels can be
+# read back).
 set -euo pipefail
 command -v weston >/dev/null || { echo "weston is not installed (Debian package weston)" >&2; exit 1; }
 
@@ -22,6 +24,7 @@ export XDG_RUNTIME_DIR=$work
 socket=wayland-parcelot
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
     --width=1280 --height=800 ${PARCELOT_WESTON_MODULES:+--modules="$PARCELOT_WESTON_MODULES"} \
+    ${PARCELOT_WESTON_ARGS:-} \
     >"$work/weston.log" 2>&1 &
 weston=$!
 for _ in $(seq 200); do [ -S "$work/$socket" ] && break; sleep 0.05; done

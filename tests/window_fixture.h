@@ -31,6 +31,41 @@ inline bool OnWayland()
     return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
+// Whether this build can read back what a window shows: on Wayland only
+// from the window's own buffer, through Qt's platform headers.
+inline bool ShownReadable()
+{
+#ifdef PARCELOT_HAVE_QPA
+    return true;
+#else
+    return !OnWayland();
+#endif
+}
+
+#define PARCELOT_NO_SHOWN_PIXELS                                                          \
+    "a Wayland window's pixels are read from its own buffer through Qt's platform headers " \
+    "(qt6-base-private-dev), which this build has not found"
+
+// For a test about what the window shows: skipped where that cannot be read.
+#define SKIP_UNLESS_SHOWN_READABLE()                 \
+    do {                                             \
+        if (!ShownReadable())                        \
+            QSKIP(PARCELOT_NO_SHOWN_PIXELS);         \
+    } while (false)
+
+// For the pixel checks of a test about more: false, and said once per test
+// program, where they cannot be made.
+inline bool CheckShown()
+{
+    if (ShownReadable())
+        return true;
+    static const bool told = [] {
+        qInfo("pixel checks left out: %s", PARCELOT_NO_SHOWN_PIXELS);
+        return true;
+    }();
+    return !told;
+}
+
 // The slider as its style lays it out, and where one of its parts lies.
 inline QStyleOptionSlider SliderOption(const QSlider* slider)
 {

@@ -165,6 +165,7 @@ void WindowTest::tabOrderAndFocus()
 
 void WindowTest::outlinesFollowTheFigures()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     WindowFixture f;
     const QImage board = f.Board();
     const StringGrid* g = f.grid();
@@ -217,6 +218,7 @@ void WindowTest::outlinesOfNamedCells_data()
 
 void WindowTest::outlinesOfNamedCells()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     QFETCH(int, c);
     QFETCH(int, r);
     QFETCH(bool, left);
@@ -241,6 +243,7 @@ void WindowTest::outlinesOfNamedCells()
 
 void WindowTest::markedCellShowsQuestionMarkWithSameOutline()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     WindowFixture f;
     TForm1& form = *f.form;
     const QImage before = f.Board();
@@ -288,6 +291,7 @@ void WindowTest::stepsPaintOneCellAsAFullPaintWould_data()
 
 void WindowTest::stepsPaintOneCellAsAFullPaintWould()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     QFETCH(bool, forward);
     QFETCH(bool, figureNumbers);
     QFETCH(int, every);
@@ -332,6 +336,7 @@ void WindowTest::stepsPaintOneCellAsAFullPaintWould()
 
 void WindowTest::digitsOnlyWithFigureNumbers()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     WindowFixture f;
     const QImage hidden = f.Board();
     for (int c = 0; c < 6; ++c)
@@ -349,6 +354,7 @@ void WindowTest::digitsOnlyWithFigureNumbers()
 
 void WindowTest::starOnStarMarkCell()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     WindowFixture f;
     TForm1& form = *f.form;
     form.GridDef[3][1] = StarMark;
@@ -462,8 +468,11 @@ void WindowTest::figureNumbersClearStars()
     ChangeTick(form.FigNbrBox, click);
     QCOMPARE(form.GridDef[0][0], 0);
     QCOMPARE(form.Grid1->Cell(0, 0), QString("0"));
-    const QImage board = f.Board();
-    QVERIFY(WindowFixture::MarkOf(board, f.grid(), 0, 0) == WindowFixture::MarkOf(board, f.grid(), 1, 0));
+    if (CheckShown()) {
+        const QImage board = f.Board();
+        QVERIFY(WindowFixture::MarkOf(board, f.grid(), 0, 0) ==
+                WindowFixture::MarkOf(board, f.grid(), 1, 0));
+    }
     // The memo is left alone.
     QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 18);
 }
@@ -526,6 +535,7 @@ void WindowTest::blueStaysReadable_data()
 
 void WindowTest::blueStaysReadable()
 {
+    SKIP_UNLESS_SHOWN_READABLE();
     QFETCH(QColor, face);
     QFETCH(QColor, base);
     WindowFixture f;

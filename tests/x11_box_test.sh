@@ -79,6 +79,11 @@ for away in workspace minimised; do
     xwininfo -id "$b" | grep -q 'Map State: IsViewable' || fail "$away: the box is not mapped"
     [ "$(xprop -id "$b" _NET_WM_DESKTOP | sed -n 's/.* = //p')" = "$desk" ] ||
         fail "$away: the box is not on the window's workspace"
+    # The window manager is told of no minimise or maximise button (Motif
+    # hints: functions 8 and 16, decorations 32 and 64).
+    read -r _ functions decorations _ <<<"$(xprop -id "$b" _MOTIF_WM_HINTS | sed 's/.* = //; s/,/ /g')"
+    (((functions & 24) == 0 && (decorations & 96) == 0)) ||
+        fail "$away: the box asks for minimise or maximise ($(xprop -id "$b" _MOTIF_WM_HINTS))"
     for_window=$(xprop -id "$b" WM_TRANSIENT_FOR | sed -n 's/.*# //p')
     [ "$((for_window))" = "$((main))" ] || fail "$away: the box is transient for $for_window, not the window"
     stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')

@@ -79,8 +79,7 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
 
     canvas.FillRect(rect);
     // The outlines are drawn on the cells' background (the brush).
-    canvas.Pen = QPen(OutlineColourOn(canvas.Brush.color()), Grid1->OutlineWidth(),
-                      Qt::SolidLine, Qt::RoundCap);
+    canvas.Pen = QPen(OutlineColourOn(canvas.Brush.color()), Grid1->OutlineWidth());
 
     // An outline between two cells is drawn by the cell right of it or below
     // it; figures are told apart by the first character of the cell texts.

@@ -96,7 +96,7 @@ QFont MakeFont(const QString& family, int height, const QPaintDevice* device,
     font.setStyleHint(QFont::SansSerif);
     if (height < 0) {
         font.setPixelSize(-height);
-            return font;
+        return font;
     }
     // A full cell height: the board asks for the same one at start-up and at
     // every rebuild, so each answer is kept, per resolution. (The fonts on

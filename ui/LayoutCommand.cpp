@@ -12,9 +12,12 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QUrl>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -28,6 +31,36 @@ std::string Utf8(const QString& text)
 {
     return text.toUtf8().toStdString();
 }
+
+// Files and links dropped onto the log bring a layout, as anywhere else on
+// the window; text dragged into or within the log stays the log's.
+class LayoutDrops : public QObject {
+public:
+    LayoutDrops(QWidget& target, std::function<void(const QMimeData*)> dropped)
+        : QObject(&target), dropped_(std::move(dropped))
+    {
+        target.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+            return false;
+        auto* drag = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drag->mimeData();
+        if (!SafeMime::HasAny(data) || !data->hasUrls())
+            return false;
+        drag->acceptProposedAction();
+        if (type == QEvent::Drop)
+            dropped_(data);
+        return true;
+    }
+
+private:
+    std::function<void(const QMimeData*)> dropped_;
+};
 
 } // namespace
 
@@ -52,6 +85,9 @@ void TForm1::CreateBoardMenu()
     connect(CopyLayoutAction, &QAction::triggered, this, [this] { CopyLayoutClick(); });
     connect(BuiltInLayoutAction, &QAction::triggered, this, [this] { BringLayout(BuiltInLayout()); });
     setAcceptDrops(true);
+    new LayoutDrops(*Memo1->viewport(), [this](const QMimeData* dropped) {
+        BringLayoutData(dropped, QStringLiteral("the drop"));
+    });
 }
 
 void TForm1::BringLayout(const TLayout& layout)

@@ -229,10 +229,18 @@ private:
     // where the bar's three buttons begin, 77 pixels from the frame's right
     // edge, the frame being 6 pixels wider than the box. A box narrower than
     // that needs is widened to it; elsewhere the window system draws the bar,
-    // and the box keeps the size its contents give it.
+    // and the box keeps the size its contents give it. Where Qt draws no bar
+    // (no decorations: none asked for, or no buffer integration that has
+    // them) its windows have no frame; until the box's own is known, the
+    // owner's tells.
     void FitTitleBar()
     {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        const QWindow* framed = windowHandle() && !windowHandle()->frameMargins().isNull()
+                                    ? windowHandle()
+                                    : owner_ ? owner_->windowHandle() : nullptr;
+        if (framed && framed->frameMargins().top() == 0)
             return;
         // Where the bar measures the caption (the font it was prepared in) and
         // where it draws it.

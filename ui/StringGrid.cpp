@@ -172,6 +172,16 @@ bool StringGrid::Paced()
     // into a fresh one (a copy of the whole window) and, with all of its few
     // buffers held, waits for the compositor. Handing over a buffer per step
     // would hold every step of a fast run up for a part of a frame.
+    //
+    // Qt has no way of its own to paint a widget now without handing the
+    // window over: repaint() flushes at once, and update() paints (and
+    // flushes) with the next pause's events, again once a step. Hence the
+    // grid's own beginPaint, render, endPaint and a flush at most once a
+    // frame. The reverse run at the fast end takes about 17 s under weston
+    // with a flush per step, against well under a second this way (the
+    // Wayland run of parcelot-window-bench, README); window_test_wayland
+    // (stepsPaintOneCellAsAFullPaintWould, which reads the window's own
+    // buffer after each step) catches a wrong picture.
     static const bool wayland = QGuiApplication::platformName() == QLatin1String("wayland");
     return wayland;
 }

@@ -1,7 +1,8 @@
 // For the start-up benchmark: once the watched widget has been painted and
 // shown, prints the wall-clock time and the peak memory so far, and ends the
-// program. Parcelot uses it under PARCELOT_STARTUP_PROBE, and the benchmark's
-// bare window always, so that both report the same moment the same way.
+// program. The benchmark's build of parcelot (parcelot-startup-bench, the
+// program's main with PARCELOT_STARTUP_PROBE defined) and its bare window
+// both use it, so that both report the same moment the same way.
 #pragma once
 
 #include <QCoreApplication>
