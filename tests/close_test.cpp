@@ -36,7 +36,9 @@ extern char** environ;
 namespace {
 
 enum class State { Shown, Minimised, OtherWorkspace, Covered };
-enum class Mode { Idle, SlowestRun, DefaultRun, ResultBox };
+// BoxOpenedAway: the run ends while the window is out of view, and its box
+// waits for the window to come back.
+enum class Mode { Idle, SlowestRun, DefaultRun, ResultBox, BoxOpenedAway };
 
 const char* Name(State state)
 {
@@ -56,6 +58,7 @@ const char* Name(Mode mode)
     case Mode::SlowestRun: return "slowest run";
     case Mode::DefaultRun: return "default run";
     case Mode::ResultBox: return "result box up";
+    case Mode::BoxOpenedAway: return "result box opened out of view";
     }
     return "";
 }
@@ -79,6 +82,8 @@ public:
                  {State::Shown, State::Minimised, State::OtherWorkspace, State::Covered})
                 for (Mode mode : {Mode::Idle, Mode::SlowestRun, Mode::DefaultRun, Mode::ResultBox})
                     Case(state, mode, kWindowManagerClose);
+            for (State state : {State::Minimised, State::OtherWorkspace})
+                Case(state, Mode::BoxOpenedAway, kWindowManagerClose);
             for (Mode mode : {Mode::Idle, Mode::DefaultRun})
                 for (const char* keys : {"ctrl+q", "ctrl+w"})
                     Case(State::Shown, mode, keys);
@@ -157,6 +162,14 @@ private:
             Shell("xdotool search --sync --onlyvisible --class Xmessage >/dev/null");
             break;
         }
+        }
+        if (mode == Mode::BoxOpenedAway) {
+            Gui([form] {
+                form->ProgressBox->setChecked(false);
+                QMetaObject::invokeMethod(form->SolveFwdBtn, "click", Qt::QueuedConnection);
+            });
+            if (!WaitFor([form] { return form->BoxUp(); }))
+                Fail(name + ": no result box");
         }
         // A pause or two in that state: whatever the window did before it is over.
         if (running) {

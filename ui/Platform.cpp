@@ -131,7 +131,13 @@ public:
     {
         // A text is never taken for markup, whatever it quotes.
         setTextFormat(Qt::PlainText);
-        connect(this, &QDialog::finished, this, [this] { finished_ = true; });
+        // A box closed while it waits, unshown, for its window to come back
+        // is never hidden, so its loop ends here rather than on the hide.
+        connect(this, &QDialog::finished, this, [this] {
+            finished_ = true;
+            if (loop_)
+                loop_->exit();
+        });
     }
 
     // Shows the box, with the window system told of its parent, and runs
