@@ -24,22 +24,6 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-// A window that shows nothing and never animates.
-class NullDisplay final : public DisplayOps {
-public:
-    void ApplyDrawingFont() override {}
-    bool Animating() const override { return false; }
-    void ShowProgress(std::string_view) override {}
-    void Append(std::string_view) override {}
-    std::string GetCellText(int, int) const override { return {}; }
-    void SetCellText(int, int, std::string_view) override {}
-    void RepaintNow() override {}
-    void Invalidate() override {}
-    void AnimationPause() override {}
-    void CaretToTop() override {}
-    void Message(std::string_view) override {}
-};
-
 void RunSearch(benchmark::State& state, bool forward)
 {
     NullDisplay display;

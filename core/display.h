@@ -32,3 +32,21 @@ public:
     // A modal message box with an OK button; returns when it is closed.
     virtual void Message(std::string_view text) = 0;
 };
+
+// A window that shows nothing and never animates: for a search run without
+// one (the command line, the solution count, benchmarks). Override what is
+// to be kept.
+class NullDisplay : public DisplayOps {
+public:
+    void ApplyDrawingFont() override {}
+    bool Animating() const override { return false; }
+    void ShowProgress(std::string_view) override {}
+    void Append(std::string_view) override {}
+    std::string GetCellText(int, int) const override { return {}; }
+    void SetCellText(int, int, std::string_view) override {}
+    void RepaintNow() override {}
+    void Invalidate() override {}
+    void AnimationPause() override {}
+    void CaretToTop() override {}
+    void Message(std::string_view) override {}
+};

@@ -10,22 +10,6 @@
 
 namespace {
 
-// The placement rule needs a run, and a run a window; this one is never shown.
-class NoDisplay final : public DisplayOps {
-public:
-    void ApplyDrawingFont() override {}
-    bool Animating() const override { return false; }
-    void ShowProgress(std::string_view) override {}
-    void Append(std::string_view) override {}
-    std::string GetCellText(int, int) const override { return {}; }
-    void SetCellText(int, int, std::string_view) override {}
-    void RepaintNow() override {}
-    void Invalidate() override {}
-    void AnimationPause() override {}
-    void CaretToTop() override {}
-    void Message(std::string_view) override {}
-};
-
 // A set of cells of a board of up to 128 cells: bit row * side + column.
 struct Cells {
     uint64_t lo = 0;
@@ -171,7 +155,8 @@ private:
         return legal;
     }
 
-    NoDisplay display_;
+    // The placement rule needs a run, and a run a window; this one is never shown.
+    NullDisplay display_;
     TGridDef grid_;
     TFigLocs figLocs_;
     int side_;

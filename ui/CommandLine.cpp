@@ -111,20 +111,10 @@ bool ArgumentLayout(const char* argument, TLayout& layout, std::string& reason)
 }
 
 // Solves without a window: the search of the solve buttons, animation off.
-class ConsoleDisplay : public DisplayOps {
+class ConsoleDisplay : public NullDisplay {
 public:
     std::string summary;
-    void ApplyDrawingFont() override {}
-    bool Animating() const override { return false; }
-    void ShowProgress(std::string_view) override {}
     void Append(std::string_view text) override { summary = text; }
-    std::string GetCellText(int, int) const override { return {}; }
-    void SetCellText(int, int, std::string_view) override {}
-    void RepaintNow() override {}
-    void Invalidate() override {}
-    void AnimationPause() override {}
-    void CaretToTop() override {}
-    void Message(std::string_view) override {}
 };
 
 int Solve(const TLayout& layout, bool reverse)
