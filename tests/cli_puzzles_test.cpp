@@ -4,6 +4,7 @@
 // plain_search.h), --count finds the one solution; exit statuses as the
 // manual gives them.
 #include "plain_search.h"
+#include "shared_puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -42,48 +43,17 @@ Output Parcelot(const std::string& args)
     return out;
 }
 
-struct Puzzle {
-    std::string name;
-    int side = 0;
-    int stars = 0;
-    std::string link;
-    std::string digits;
-};
-
-std::vector<Puzzle> SharedPuzzles()
-{
-    std::vector<Puzzle> puzzles;
-    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        Puzzle p;
-        fields >> p.name >> p.side >> p.stars >> p.link >> p.digits;
-        puzzles.push_back(p);
-    }
-    return puzzles;
-}
-
-TLayout LayoutOf(const Puzzle& p)
-{
-    TLayout layout{p.side, p.stars, {}};
-    for (char d : p.digits)
-        layout.Table.push_back(d - '0' + 1);
-    return layout;
-}
-
 // The plain search's reach on these puzzles: up to 10^8 cells on some. The
 // runs of the table are those it goes through in well under a second.
 constexpr int kMaxCellsToRun = 1'000'000;
 
 } // namespace
 
-class CliPuzzles : public testing::TestWithParam<Puzzle> {};
+class CliPuzzles : public testing::TestWithParam<SharedPuzzle> {};
 
 TEST_P(CliPuzzles, SolveBothWaysAndCount)
 {
-    const Puzzle& p = GetParam();
+    const SharedPuzzle& p = GetParam();
     const TLayout layout = LayoutOf(p);
     const Output count = Parcelot("--count '" + p.link + "'");
     EXPECT_EQ(count.status, 0);

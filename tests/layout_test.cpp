@@ -3,6 +3,7 @@
 #include "layout.h"
 #include "recording_display.h"
 #include "search.h"
+#include "shared_puzzles.h"
 
 #include <gtest/gtest.h>
 
@@ -311,31 +312,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, Sizes, testing::ValuesIn(SizeCases()),
 // back with the same borders.
 TEST(Sizes, SharedPuzzleLinksReadAndWriteBack)
 {
-    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
-    ASSERT_TRUE(file);
-    std::string line;
-    int puzzles = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string name, link, digits;
-        int side = 0;
-        int stars = 0;
-        fields >> name >> side >> stars >> link >> digits;
-        SCOPED_TRACE(name);
-        const TLayout layout = Read(link);
-        EXPECT_EQ(layout.Side, side);
-        EXPECT_EQ(layout.Stars, stars);
+    const std::vector<SharedPuzzle> puzzles = SharedPuzzles();
+    for (const SharedPuzzle& p : puzzles) {
+        SCOPED_TRACE(p.name);
+        const TLayout layout = Read(p.link);
+        EXPECT_EQ(layout.Side, p.side);
+        EXPECT_EQ(layout.Stars, p.stars);
         std::string figures;
         for (int32_t f : layout.Table)
             figures += static_cast<char>('0' + f - 1);
-        EXPECT_EQ(figures, digits);
+        EXPECT_EQ(figures, p.digits);
         const std::string written = LayoutLink(layout);
-        EXPECT_EQ(written.substr(written.rfind('/')), link.substr(link.rfind('/')));
-        ++puzzles;
+        EXPECT_EQ(written.substr(written.rfind('/')), p.link.substr(p.link.rfind('/')));
     }
-    EXPECT_EQ(puzzles, 10);
+    EXPECT_EQ(puzzles.size(), 10u);
 }
 
 // The count from an independent enumeration: every permutation of columns

@@ -4,6 +4,7 @@
 #include "plain_search.h"
 #include "recording_display.h"
 #include "search.h"
+#include "shared_puzzles.h"
 #include "solutions.h"
 
 #include <gtest/gtest.h>
@@ -321,24 +322,12 @@ TEST(SolutionCount, AgreesWithThePlainSearchOnRandomLayouts)
 // The shared puzzles each have exactly one solution; a count may stop early.
 TEST(SolutionCount, SharedPuzzlesHaveOneSolution)
 {
-    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
-    ASSERT_TRUE(file);
-    std::string line;
-    int puzzles = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string name, link, digits;
-        int side = 0;
-        int stars = 0;
-        fields >> name >> side >> stars >> link >> digits;
-        SCOPED_TRACE(name);
-        const TLayout layout = Layout(side, stars, digits);
-        EXPECT_EQ(CountLayoutSolutions(layout), 1);
-        ++puzzles;
+    const std::vector<SharedPuzzle> puzzles = SharedPuzzles();
+    for (const SharedPuzzle& p : puzzles) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(CountLayoutSolutions(LayoutOf(p)), 1);
     }
-    EXPECT_EQ(puzzles, 10);
+    EXPECT_EQ(puzzles.size(), 10u);
     // The built-in layout, and a count that stops at 2.
     EXPECT_EQ(CountLayoutSolutions(MakeLayout()), 1);
     TLayout open{6, 1, std::vector<int32_t>(36, 0)};

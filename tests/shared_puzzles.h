@@ -1,0 +1,42 @@
+// The shared puzzles of tests/data/shared_puzzles.txt, one a line:
+// NAME SIDE STARS LINK FIGURES (each cell's figure index, row by row).
+#pragma once
+
+#include "board.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct SharedPuzzle {
+    std::string name;
+    int side = 0;
+    int stars = 0;
+    std::string link;
+    std::string digits;
+};
+
+inline std::vector<SharedPuzzle> SharedPuzzles()
+{
+    std::vector<SharedPuzzle> puzzles;
+    std::ifstream file(PARCELOT_TEST_DATA "/shared_puzzles.txt");
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        SharedPuzzle p;
+        fields >> p.name >> p.side >> p.stars >> p.link >> p.digits;
+        puzzles.push_back(p);
+    }
+    return puzzles;
+}
+
+// The board the puzzle's FIGURES give, as a layout table holds it.
+inline TLayout LayoutOf(const SharedPuzzle& p)
+{
+    TLayout layout{p.side, p.stars, {}};
+    for (char d : p.digits)
+        layout.Table.push_back(d - '0' + 1);
+    return layout;
+}
