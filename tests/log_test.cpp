@@ -1,6 +1,6 @@
 // The step log as a user's keys meet it: the program's lines stay out of the
 // undo history, and text typed during a run never joins a line the program
-// wrote.
+// wrote; and as the user sees it while lines come quicker than it paints.
 #include "memo_lines.h"
 #include "message_watcher.h"
 #include "pausing_form.h"
@@ -9,9 +9,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QElapsedTimer>
@@ -61,6 +65,8 @@ private slots:
     void typedTextIsALineOfItsOwn_data();
     void typedTextIsALineOfItsOwn();
     void oldestLinesLeaveFromTheTop();
+    void scrollBarIsDrawnWhileHeld_data();
+    void scrollBarIsDrawnWhileHeld();
 };
 
 void LogTest::programsLinesAreNotUndone_data()
@@ -209,6 +215,66 @@ void LogTest::oldestLinesLeaveFromTheTop()
     log.Clear();
     log.Append(QStringLiteral("first"));
     QCOMPARE(MemoLines(&memo), QStringList({"first"}));
+}
+
+void LogTest::scrollBarIsDrawnWhileHeld_data()
+{
+    // What the window paints while a hold runs: lines appended before the
+    // hold, and whether the memo as a whole is painted too.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<bool>("wholeMemo");
+    QTest::newRow("the bar's paint due from the line shown at once") << QStringList{"a"} << false;
+    QTest::newRow("the next hold, after one ended") << QStringList{"a", "b", "", "c"} << false;
+    QTest::newRow("the memo painted as a whole") << QStringList{"a"} << true;
+}
+
+// The window paints what it has been asked to while the hold runs: what it
+// holds for its screen (the offscreen platform's backing store) shows the
+// scroll bar as the bar draws itself, arrows and handle, never the window's
+// background in its place.
+void LogTest::scrollBarIsDrawnWhileHeld()
+{
+    QFETCH(QStringList, before);
+    QFETCH(bool, wholeMemo);
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("reads the offscreen platform's backing store");
+    QWidget window;
+    window.resize(320, 240);
+    auto* memo = new QPlainTextEdit(&window);
+    memo->setGeometry(10, 10, 300, 220);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    StepLog log(*memo);
+    for (int i = 1; i <= 60; ++i)
+        log.Append(QString::number(i));
+    log.Flush();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    // An empty line ends the hold; the others are appended, the first of
+    // them painted at once, the next within the hold.
+    for (const QString& line : before) {
+        if (line.isEmpty())
+            log.ReleaseHold();
+        else
+            log.Append(line);
+    }
+    log.Append(QStringLiteral("held"));
+    if (wholeMemo)
+        memo->update();
+    // Only the paint: no timer runs, so the hold goes on meanwhile.
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+
+    QScrollBar* bar = memo->verticalScrollBar();
+    const QRect onWindow(bar->mapTo(&window, QPoint(0, 0)), bar->size());
+    const QImage shown = window.screen()
+                             ->grabWindow(window.winId(), onWindow.x(), onWindow.y(),
+                                          onWindow.width(), onWindow.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), drawn.size());
+    QVERIFY2(shown == drawn, "the window shows the scroll bar otherwise than the bar draws itself");
 }
 
 QTEST_MAIN(LogTest)

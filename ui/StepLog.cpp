@@ -57,10 +57,18 @@ void StepLog::Hold()
     if (held_)
         return;
     held_ = true;
-    // The text and its scroll bar, not the memo itself: an update of the
-    // memo over parts that do not paint would show the background there.
+    // The text alone: not the memo itself, nor its scroll bar. A paint the
+    // window asked for before the hold (the bar's new value after the line
+    // painted at once, or the end of the last hold) is often done while the
+    // hold runs, and it skips every widget whose updates are off. The
+    // viewport fills itself with the opaque base colour, so the window paints
+    // nothing beneath it and the text stays as it last showed; the bar paints
+    // no background of its own, so the window's background would cover it
+    // and the bar would show blank until the hold ended. The bar seldom
+    // changes while the hold runs (its range follows the layout's reports,
+    // held below, and its value the caret, brought into view when the hold
+    // ends), so drawing it costs little more than the paints already due.
     memo_.viewport()->setUpdatesEnabled(false);
-    memo_.verticalScrollBar()->setUpdatesEnabled(false);
     // The memo answers each report of its layout by laying out the lines at
     // the bottom and setting its scroll bar: the lines are laid out when the
     // hold ends, and only those that show.
@@ -80,7 +88,6 @@ void StepLog::EndHold()
     emit layout->update();
     memo_.ensureCursorVisible();
     memo_.viewport()->setUpdatesEnabled(true);
-    memo_.verticalScrollBar()->setUpdatesEnabled(true);
 }
 
 QString StepLog::DroppedLine(qint64 dropped)
