@@ -16,6 +16,7 @@
 #include "pausing_form.h"
 #include "x11_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
@@ -121,7 +122,13 @@ private:
                 form->ProgressBox->setChecked(false);
                 QMetaObject::invokeMethod(form->SolveFwdBtn, "click", Qt::QueuedConnection);
             });
-            if (!WaitFor([form] { return form->BoxUp(); }))
+            // Up for the user too: shown and given the focus by the window
+            // manager. A window minimised before that comes back with the
+            // box as the window manager maps it.
+            if (!WaitFor([form] {
+                    QWidget* box = QApplication::activeModalWidget();
+                    return form->BoxUp() && box && box->isActiveWindow();
+                }))
                 Fail(name + ": no result box");
         }
 
