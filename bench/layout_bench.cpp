@@ -39,7 +39,7 @@ void BM_ReadLayoutLongest(benchmark::State& state)
 
 void BM_LayoutLink(benchmark::State& state)
 {
-    const TLayout layout = BuiltInLayout();
+    const TLayout layout = MakeLayout();
     for (auto _ : state)
         benchmark::DoNotOptimize(LayoutLink(layout));
 }

@@ -414,11 +414,6 @@ bool ReadLink(std::string_view s, TLayout& layout, std::string& reason)
 
 } // namespace
 
-TLayout BuiltInLayout()
-{
-    return MakeLayout(FigureLayout);
-}
-
 std::string SizeRefusal(int64_t width, int64_t height, int64_t stars)
 {
     // The sizes up to 10 x 10 where side * stars stars, that many in every

@@ -13,9 +13,6 @@
 // No layout's text is longer; longer input is refused without being read whole.
 inline constexpr std::size_t kMaxLayoutBytes = 64 * 1024;
 
-// The built-in layout.
-TLayout BuiltInLayout();
-
 // The sizes the program solves: an empty string when a board width x height
 // with stars in every row, column and figure is one of them, otherwise the
 // reason it is not. Every reader asks this one rule.

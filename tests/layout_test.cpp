@@ -51,7 +51,7 @@ class BuiltInForms : public testing::TestWithParam<Form> {};
 TEST_P(BuiltInForms, GiveTheBuiltInLayoutAndItsRuns)
 {
     const TLayout layout = Read(GetParam().text);
-    ASSERT_EQ(layout, BuiltInLayout());
+    ASSERT_EQ(layout, MakeLayout());
 
     RecordingDisplay display;
     TGridDef grid;
@@ -86,13 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LayoutLink, IsTheEditorsLinkAndReadsBackAsTheSameFigures)
 {
-    EXPECT_EQ(LayoutLink(BuiltInLayout()), kBuiltInLink);
+    EXPECT_EQ(LayoutLink(MakeLayout()), kBuiltInLink);
 
     // A table numbers its figures as it likes; its link numbers them in
     // scan order, and reading that back gives the same cells to each.
     const TLayout shuffled = Read("333332\n333222\n322221\n354441\n554641\n556611\n");
     const TLayout back = Read(LayoutLink(shuffled));
-    EXPECT_EQ(back, BuiltInLayout());
+    EXPECT_EQ(back, MakeLayout());
     EXPECT_EQ(LayoutLink(back), kBuiltInLink);
 
     for (const std::string& table : {kStrips, kNoSolution}) {
@@ -115,7 +115,7 @@ void PrintTo(const Bad& b, std::ostream* os)
 // The built-in layout with a cell of its bottom row cut off as a figure of its own.
 std::string SevenFigureLink()
 {
-    TLayout layout = BuiltInLayout();
+    TLayout layout = MakeLayout();
     layout.Table[5 * 6 + 4] = 7;
     return LayoutLink(layout);
 }
@@ -124,11 +124,11 @@ class BadLayouts : public testing::TestWithParam<Bad> {};
 
 TEST_P(BadLayouts, AreRefusedWithTheirPlaceAndRule)
 {
-    TLayout layout = BuiltInLayout();
+    TLayout layout = MakeLayout();
     std::string reason;
     EXPECT_FALSE(ReadLayout(GetParam().text, layout, reason));
     EXPECT_EQ(reason, GetParam().reason);
-    EXPECT_EQ(layout, BuiltInLayout()) << "a refused layout leaves the one given untouched";
+    EXPECT_EQ(layout, MakeLayout()) << "a refused layout leaves the one given untouched";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,13 +286,13 @@ class Sizes : public testing::TestWithParam<SizeCase> {};
 TEST_P(Sizes, AreReadOrRefusedWithTheirReason)
 {
     const SizeCase& c = GetParam();
-    TLayout layout = BuiltInLayout();
+    TLayout layout = MakeLayout();
     std::string reason;
     const bool read = ReadLayout(c.text, layout, reason);
     if (c.side == 0) {
         EXPECT_FALSE(read);
         EXPECT_EQ(reason, c.reason);
-        EXPECT_EQ(layout, BuiltInLayout());
+        EXPECT_EQ(layout, MakeLayout());
         return;
     }
     ASSERT_TRUE(read) << reason;

@@ -106,7 +106,7 @@ void LayoutWindowTest::pasteBringsALayoutForEveryRebuild()
 {
     PausingForm form;
     MessageWatcher boxes;
-    QVERIFY(ShowsLayout(form, BuiltInLayout()));
+    QVERIFY(ShowsLayout(form, MakeLayout()));
     Paste(form, kStrips);
     QVERIFY(boxes.seen.isEmpty());
     const TLayout strips = Read(kStrips);
@@ -130,7 +130,7 @@ void LayoutWindowTest::pasteBringsALayoutForEveryRebuild()
 
     // A link pasted brings the layout back.
     Paste(form, kBuiltInLink);
-    QVERIFY(ShowsLayout(form, BuiltInLayout()));
+    QVERIFY(ShowsLayout(form, MakeLayout()));
 }
 
 void LayoutWindowTest::copyGivesTheBoardsLink()
@@ -214,7 +214,7 @@ void LayoutWindowTest::dropOfAFileOrALink()
     QMimeData linkData;
     linkData.setUrls({QUrl(kBuiltInLink)});
     drop(linkData, &form);
-    QVERIFY(ShowsLayout(form, BuiltInLayout()));
+    QVERIFY(ShowsLayout(form, MakeLayout()));
 
     QMimeData textData;
     textData.setText(kStrips);
@@ -265,7 +265,7 @@ void LayoutWindowTest::boardMenu()
     MenuEntry(form, QStringLiteral("Copy layout as link"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), form.LayoutLinkText());
     MenuEntry(form, QStringLiteral("Built-in layout"))->trigger();
-    QVERIFY(ShowsLayout(form, BuiltInLayout()));
+    QVERIFY(ShowsLayout(form, MakeLayout()));
     QCOMPARE(form.LayoutLinkText(), kBuiltInLink);
 }
 

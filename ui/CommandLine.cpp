@@ -206,7 +206,7 @@ CommandLine HandleCommandLine(int argc, char* argv[])
     if (reverse && mode != Mode::Solve)
         return {UsageError("--reverse goes with --solve"), {}};
 
-    TLayout layout = BuiltInLayout();
+    TLayout layout = MakeLayout();
     if (layoutArg) {
         std::string reason;
         if (!ArgumentLayout(layoutArg, layout, reason))

@@ -83,7 +83,7 @@ void TForm1::CreateBoardMenu()
     connect(OpenLayoutAction, &QAction::triggered, this, [this] { OpenLayoutClick(); });
     connect(PasteLayoutAction, &QAction::triggered, this, [this] { PasteLayoutClick(); });
     connect(CopyLayoutAction, &QAction::triggered, this, [this] { CopyLayoutClick(); });
-    connect(BuiltInLayoutAction, &QAction::triggered, this, [this] { BringLayout(BuiltInLayout()); });
+    connect(BuiltInLayoutAction, &QAction::triggered, this, [this] { BringLayout(MakeLayout()); });
     setAcceptDrops(true);
     new LayoutDrops(*Memo1->viewport(), [this](const QMimeData* dropped) {
         BringLayoutData(dropped, QStringLiteral("the drop"));
