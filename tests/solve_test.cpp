@@ -126,9 +126,9 @@ public:
     }
 
 protected:
-    const TFigureLayout& Layout() const override
+    TLayout BoardLayout() const override
     {
-        return layout ? *layout : TForm1::Layout();
+        return layout ? MakeLayout(*layout) : TForm1::BoardLayout();
     }
 };
 

@@ -349,14 +349,9 @@ void TForm1::InitBoard()
     BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
-const TFigureLayout& TForm1::Layout() const
-{
-    return FigureLayout;
-}
-
 TLayout TForm1::BoardLayout() const
 {
-    return brought_ ? *brought_ : MakeLayout(Layout());
+    return brought_ ? *brought_ : MakeLayout();
 }
 
 void TForm1::ResetBtnClick(QObject* /*sender*/)

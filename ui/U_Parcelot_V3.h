@@ -98,10 +98,8 @@ public:
     void Message(std::string_view text) override;
 
 protected:
-    // The figure layout the board is built from: the built-in one, or a test's.
-    virtual const TFigureLayout& Layout() const;
-    // The layout of any size the board is built from: Layout() unless a
-    // test brings another.
+    // The layout the board is built from: the one the user brought, or the
+    // built-in one; a test may give its own.
     virtual TLayout BoardLayout() const;
 
     bool event(QEvent* event) override;
