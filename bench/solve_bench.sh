@@ -19,6 +19,8 @@ fi
 echo "both load $(libs "$parcelot" | wc -l) shared libraries"
 "$parcelot" --solve | tail -n 1
 
+. "$(dirname "${BASH_SOURCE[0]}")/in_turn.sh"
+
 # One start: microseconds from just before the start to just after the exit.
 start_once() {
     local start=$EPOCHREALTIME
@@ -32,23 +34,11 @@ trap 'rm -rf "$work"' EXIT
 env -u DISPLAY -u WAYLAND_DISPLAY true
 start_once "$bare" >/dev/null
 start_once "$parcelot" --solve >/dev/null
-for i in $(seq "$runs"); do
-    if (( i % 2 )); then
-        echo "bare $i $(start_once "$bare")"; echo "solve $i $(start_once "$parcelot" --solve)"
-    else
-        echo "solve $i $(start_once "$parcelot" --solve)"; echo "bare $i $(start_once "$bare")"
-    fi
-done >"$work/starts"
+start_bare() { start_once "$bare"; }
+start_solve() { start_once "$parcelot" --solve; }
+in_turn "$runs" bare solve >"$work/starts"
 
-awk '
-    function median(list, n,    sorted, i, j, t) {
-        for (i = 1; i <= n; ++i) sorted[i] = list[i]
-        for (i = 2; i <= n; ++i)
-            for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
-                t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
-            }
-        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-    }
+awk "$median_awk"'
     { n[$1]++; us[$1, $2] = $3 }
     END {
         for (who in n) {

@@ -12,6 +12,7 @@ bare=$(realpath "$2")
 runs=${3:-20}
 
 . "$(dirname "${BASH_SOURCE[0]}")/private_xvfb.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/in_turn.sh"
 export DISPLAY=$xvfb_display XDG_RUNTIME_DIR=$work
 unset QT_QPA_PLATFORM
 
@@ -28,24 +29,11 @@ start_once() {
 # page cache.
 start_once "$bare" >/dev/null || true
 start_once "$parcelot" >/dev/null || true
-for i in $(seq "$runs"); do
-    # Which goes first alternates too.
-    if (( i % 2 )); then
-        echo "bare $i $(start_once "$bare")"; echo "parcelot $i $(start_once "$parcelot")"
-    else
-        echo "parcelot $i $(start_once "$parcelot")"; echo "bare $i $(start_once "$bare")"
-    fi
-done >"$work/starts"
+start_bare() { start_once "$bare"; }
+start_parcelot() { start_once "$parcelot"; }
+in_turn "$runs" bare parcelot >"$work/starts"
 
-awk '
-    function median(list, n,    sorted, i, j, t) {
-        for (i = 1; i <= n; ++i) sorted[i] = list[i]
-        for (i = 2; i <= n; ++i)
-            for (j = i; j > 1 && sorted[j - 1] > sorted[j]; --j) {
-                t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
-            }
-        return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-    }
+awk "$median_awk"'
     { n[$1]++; us[$1, $2] = $3; kib[$1, $2] = $4 }
     END {
         for (who in n) {
