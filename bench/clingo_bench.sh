@@ -3,12 +3,14 @@
 # instead (clingo, Debian's gringo package), from process start to exit,
 # started in turn so that a slow spell of the machine falls on both:
 #   - `parcelot --count` against `clingo -n 0` (every answer set) on every
-#     shared puzzle of tests/data/shared_puzzles.txt, with the encoding below;
-#     both must find the same number of solutions;
+#     shared puzzle of tests/data/shared_puzzles.txt and on the layouts with
+#     many solutions of bench/data/many_solutions.txt, with the encoding
+#     below; both must find the same number of solutions;
 #   - `parcelot --solve` on the built-in layout against `clingo --version`,
 #     which loads the solver and does nothing else.
 # Prints each pair's medians and the median of the ratios of neighbouring
-# starts; the targets are 0.5 for both (the goal for --count 0.2).
+# starts; the targets are 0.5 for both (the goal for --count 0.2), and 2 for
+# the layouts with many solutions.
 # Usage: clingo_bench.sh PARCELOT [RUNS]
 set -euo pipefail
 parcelot=$(realpath "$1")
@@ -63,28 +65,39 @@ summarise() { # LABEL A B
 }
 
 echo "clingo: $("$clingo" --version | head -n 1); $runs starts of each, in turn"
-: >"$work/ratios"
-while read -r name side stars link figures; do
-    [[ -z $name || $name == \#* ]] && continue
-    awk -v n="$side" -v k="$stars" -v f="$figures" 'BEGIN {
-            printf "#const k = %d.\n", k
-            for (i = 0; i < n * n; ++i) printf "cell(%d, %d, %s).\n", int(i / n), i % n, substr(f, i + 1, 1)
-        }' >"$work/$name.lp"
-    ours=$("$parcelot" --count "$link" | sed -n 's/^Solutions: //p') || true
-    theirs=$("$clingo" -n 0 -q "$work/stars.lp" "$work/$name.lp" | sed -n 's/^Models *: *//p') || true
-    if [ -z "$ours" ] || [ "$ours" != "$theirs" ]; then
-        echo "clingo_bench: $name: parcelot counts '$ours' solutions, clingo '$theirs'" >&2
-        exit 1
-    fi
-    start_count() { start_once "$parcelot" --count "$link"; }
-    start_clingo() { start_once "$clingo" -n 0 -q "$work/stars.lp" "$work/$name.lp"; }
-    start_count >/dev/null; start_clingo >/dev/null
-    in_turn "$runs" count clingo >"$work/starts"
-    summarise "$name ${side}x$side, $stars stars, $ours solution(s)" count clingo <"$work/starts" | tee -a "$work/ratios"
-done <"$puzzles"
+
+# count_beside FILE: each layout of FILE (NAME SIDE STARS LINK FIGURES a
+# line, FIGURES a character a cell: 0 to 9, then a for 10 and so on) counted
+# by both, in turn; a line each.
+count_beside() {
+    while read -r name side stars link figures; do
+        [[ -z $name || $name == \#* ]] && continue
+        awk -v n="$side" -v k="$stars" -v f="$figures" 'BEGIN {
+                printf "#const k = %d.\n", k
+                digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+                for (i = 0; i < n * n; ++i)
+                    printf "cell(%d, %d, %d).\n", int(i / n), i % n, index(digits, substr(f, i + 1, 1)) - 1
+            }' >"$work/$name.lp"
+        ours=$("$parcelot" --count "$link" | sed -n 's/^Solutions: //p') || true
+        theirs=$("$clingo" -n 0 -q "$work/stars.lp" "$work/$name.lp" | sed -n 's/^Models *: *//p') || true
+        if [ -z "$ours" ] || [ "$ours" != "$theirs" ]; then
+            echo "clingo_bench: $name: parcelot counts '$ours' solutions, clingo '$theirs'" >&2
+            exit 1
+        fi
+        start_count() { start_once "$parcelot" --count "$link"; }
+        start_clingo() { start_once "$clingo" -n 0 -q "$work/stars.lp" "$work/$name.lp"; }
+        start_count >/dev/null; start_clingo >/dev/null
+        in_turn "$runs" count clingo >"$work/starts"
+        summarise "$name ${side}x$side, $stars stars, $ours solution(s)" count clingo <"$work/starts"
+    done <"$1"
+}
+
+count_beside "$puzzles" | tee "$work/ratios"
 awk '{ r = $NF; if (NR == 1 || r > worst) worst = r; if (NR == 1 || r < best) best = r; sum += r }
      END { printf "ratio parcelot --count / clingo -n 0 over %d puzzles: worst %.3f, best %.3f, mean %.3f (target 0.5, goal 0.2)\n",
                   NR, worst, best, sum / NR }' "$work/ratios"
+
+count_beside "$here/data/many_solutions.txt" | sed 's/$/ (target 2)/'
 
 start_solve() { start_once "$parcelot" --solve; }
 start_version() { start_once "$clingo" --version; }

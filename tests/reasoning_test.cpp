@@ -3,6 +3,7 @@
 // here by a plain search of the test's own; a layout with several solutions
 // leaves it stuck, and guesses go on to one of them. Next from partial
 // states of marks, the grade, and each technique met at least once.
+#include "grown_layout.h"
 #include "reasoning.h"
 #include "shared_puzzles.h"
 
@@ -92,46 +93,6 @@ std::vector<Stars> AllSolutions(const TLayout& layout, size_t limit)
     };
     row(row, 0);
     return found;
-}
-
-// Figures grown side to side from the given first cells until they cover
-// the board.
-TLayout Grown(int side, int stars, const std::vector<int>& seeds, std::mt19937& random)
-{
-    const int cells = side * side;
-    std::vector<int> owner(static_cast<size_t>(cells), -1);
-    for (size_t f = 0; f < seeds.size(); ++f)
-        owner[static_cast<size_t>(seeds[f])] = static_cast<int>(f % static_cast<size_t>(side));
-    int left = cells - static_cast<int>(seeds.size());
-    while (left > 0) {
-        const int at = static_cast<int>(random() % static_cast<unsigned>(cells));
-        if (owner[static_cast<size_t>(at)] < 0)
-            continue;
-        const int c = at % side;
-        const int r = at / side;
-        const int d = static_cast<int>(random() % 4);
-        const int nc = c + (d == 0) - (d == 1);
-        const int nr = r + (d == 2) - (d == 3);
-        if (nc < 0 || nr < 0 || nc >= side || nr >= side || owner[static_cast<size_t>(nr * side + nc)] >= 0)
-            continue;
-        owner[static_cast<size_t>(nr * side + nc)] = owner[static_cast<size_t>(at)];
-        --left;
-    }
-    TLayout layout{side, stars, {}};
-    for (int i = 0; i < cells; ++i)
-        layout.Table.push_back(owner[static_cast<size_t>(i)] + 1);
-    return layout;
-}
-
-// A layout cut at random: figures from random first cells.
-TLayout RandomLayout(int side, int stars, std::mt19937& random)
-{
-    std::vector<int> order(static_cast<size_t>(side * side));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<int>(i);
-    std::shuffle(order.begin(), order.end(), random);
-    order.resize(static_cast<size_t>(side));
-    return Grown(side, stars, order, random);
 }
 
 // A placement of k stars in every row and column, none touching: row after
@@ -337,6 +298,12 @@ TEST(Reasoning, AgreesWithEverySolutionOfRandomLayouts)
 // tier 1: it is met many times, and agrees with every solution each time.
 class EachTechnique : public testing::TestWithParam<TechniqueId> {};
 
+// A technique's name, for the tests' listing.
+void PrintTo(TechniqueId id, std::ostream* os)
+{
+    *os << InfoOf(id).Name;
+}
+
 TEST_P(EachTechnique, AloneAgreesWithEverySolution)
 {
     const TechniqueId alone = GetParam();
@@ -364,7 +331,12 @@ TEST_P(EachTechnique, AloneAgreesWithEverySolution)
                 return;
         }
     }
+    // The shared puzzles up to 10 x 10: on the big boards one technique alone
+    // leaves the replay guessing for minutes, and the whole engine's tests
+    // cover them.
     for (const auto& [name, layout] : SharedLayouts()) {
+        if (layout.Side > 10)
+            continue;
         SCOPED_TRACE(name);
         Replay(layout, AllSolutions(layout, 2), tally, true, leftOut);
     }

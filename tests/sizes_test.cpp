@@ -1,6 +1,7 @@
 // The board and the search on every size: N x N boards in N figures, with
 // one or two stars in every row, column and figure.
 #include "board.h"
+#include "grown_layout.h"
 #include "plain_search.h"
 #include "recording_display.h"
 #include "search.h"
@@ -278,41 +279,17 @@ int64_t PlainCount(const TLayout& layout)
     return count;
 }
 
-// A layout cut at random: figures grown side to side from random first
-// cells until they cover the board, numbered as a scan first meets them.
-TLayout RandomLayout(int side, int stars, std::mt19937& random)
+// A layout cut at random, its figures numbered as a scan first meets them.
+TLayout ScanNumberedRandomLayout(int side, int stars, std::mt19937& random)
 {
-    const int cells = side * side;
-    std::vector<int> owner(static_cast<size_t>(cells), -1);
-    std::vector<int> order(static_cast<size_t>(cells));
-    for (int i = 0; i < cells; ++i)
-        order[static_cast<size_t>(i)] = i;
-    std::shuffle(order.begin(), order.end(), random);
-    for (int f = 0; f < side; ++f)
-        owner[static_cast<size_t>(order[static_cast<size_t>(f)])] = f;
-    for (int left = cells - side; left > 0;) {
-        const int at = static_cast<int>(random() % static_cast<unsigned>(cells));
-        if (owner[static_cast<size_t>(at)] < 0)
-            continue;
-        const int c = at % side;
-        const int r = at / side;
-        const int d = static_cast<int>(random() % 4);
-        const int nc = c + (d == 0) - (d == 1);
-        const int nr = r + (d == 2) - (d == 3);
-        if (nc < 0 || nr < 0 || nc >= side || nr >= side ||
-            owner[static_cast<size_t>(nr * side + nc)] >= 0)
-            continue;
-        owner[static_cast<size_t>(nr * side + nc)] = owner[static_cast<size_t>(at)];
-        --left;
-    }
+    TLayout layout = RandomLayout(side, stars, random);
     std::vector<int> number(static_cast<size_t>(side), 0);
     int next = 0;
-    TLayout layout{side, stars, {}};
-    for (int i = 0; i < cells; ++i) {
-        int& n = number[static_cast<size_t>(owner[static_cast<size_t>(i)])];
+    for (int32_t& figure : layout.Table) {
+        int& n = number[static_cast<size_t>(figure - 1)];
         if (n == 0)
             n = ++next;
-        layout.Table.push_back(n);
+        figure = n;
     }
     return layout;
 }
@@ -415,7 +392,7 @@ TEST(SolutionCount, AgreesWithThePlainSearchOnRandomLayouts)
     for (const Size& size : {Size{4, 1, 60}, Size{5, 1, 60}, Size{6, 1, 60}, Size{7, 1, 40},
                              Size{8, 1, 30}, Size{8, 2, 12}}) {
         for (int i = 0; i < size.layouts; ++i) {
-            const TLayout layout = RandomLayout(size.side, size.stars, random);
+            const TLayout layout = ScanNumberedRandomLayout(size.side, size.stars, random);
             const int64_t plain = PlainCount(layout);
             ASSERT_EQ(CountLayoutSolutions(layout), plain)
                 << size.side << " x " << size.side << ", " << size.stars << " star(s), layout " << i;
