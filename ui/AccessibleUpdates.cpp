@@ -57,7 +57,7 @@ void AccessibleUpdates::accessibilityActiveChanged(bool active)
     changed_ = 0;
     for (int r = 0; r < grid_.RowCount(); ++r)
         for (int c = 0; c < grid_.ColCount(); ++c)
-            told_[static_cast<size_t>(r * StringGrid::MaxSide + c)] = grid_.State(c, r);
+            told_[static_cast<size_t>(r * StringGrid::MaxSide + c)] = grid_.Look(c, r);
 }
 
 bool AccessibleUpdates::Listening()
@@ -232,11 +232,11 @@ void AccessibleUpdates::Report()
             const size_t at = static_cast<size_t>(r * StringGrid::MaxSide + c);
             if (!changed.test(at))
                 continue;
-            const CellState state = grid_.State(c, r);
-            CellState& told = told_[at];
-            if (state == told)
+            const CellLook look = grid_.Look(c, r);
+            CellLook& told = told_[at];
+            if (look == told)
                 continue;
-            told = state;
+            told = look;
             if (QAccessibleInterface* cell = cells->cellAt(r, c)) {
                 // The state is part of the cell's name.
                 QAccessibleEvent event(cell, QAccessible::NameChanged);

@@ -79,7 +79,7 @@ private:
     QElapsedTimer sinceReport_;
 
     StringGrid::CellSet changed_ = 0;
-    std::array<CellState, StringGrid::MaxSide * StringGrid::MaxSide> told_{};
+    std::array<CellLook, StringGrid::MaxSide * StringGrid::MaxSide> told_{};
 
     // What was kept of the log's events since the last report: one insertion
     // (text added at one place, piece after piece), the caret's last place

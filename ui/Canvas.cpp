@@ -49,3 +49,32 @@ void Canvas::TextOut(int x, int y, const QString& text)
     const QFontMetrics metrics(Font, painter->device());
     painter->drawText(QPoint(x, y + metrics.ascent()), text);
 }
+
+void Canvas::Frame(const QRect& rect)
+{
+    if (!painter)
+        return;
+    const int width = std::max(1, static_cast<int>(Pen.widthF()));
+    QPen pen = Pen;
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->save();
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    // The stroke is centred on the path: the path lies half a width inside.
+    const qreal half = width / 2.0;
+    painter->drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+    painter->restore();
+}
+
+void Canvas::Dot(const QRect& rect)
+{
+    if (!painter)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FontColor);
+    painter->drawEllipse(QRectF(rect));
+    painter->restore();
+}

@@ -28,6 +28,11 @@ public:
     void LineTo(int x, int y);
     // Text in the current font with the top-left corner of its cell at (x, y).
     void TextOut(int x, int y, const QString& text);
+    // A square's outline in the pen (its colour, width and dashes), the whole
+    // stroke inside rect.
+    void Frame(const QRect& rect);
+    // A round dot filling rect, in the font's colour.
+    void Dot(const QRect& rect);
 
     // Set by the grid for the length of one paint.
     QPainter* painter = nullptr;

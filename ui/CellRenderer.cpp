@@ -7,11 +7,15 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr QColor kOutlineColour{0, 0, 255};
+// The reasoning step's cells: what it rests on, and what it concludes.
+constexpr QColor kRestsOnColour{230, 120, 0};
+constexpr QColor kConcludesColour{0, 150, 60};
 // A line's contrast with its background, at the least (WCAG 2's for the parts
 // of a picture that must be seen).
 constexpr double kOutlineContrast = 3.0;
@@ -76,9 +80,18 @@ CellState TForm1::Grid1CellState(int c, int r) const
                          r < static_cast<int>(GridDef[c].size());
     if (onBoard && GridDef[c][r] == StarMarkFor(static_cast<int32_t>(GridDef.size())))
         return CellState::Star;
+    if (onBoard && dots_[static_cast<size_t>(r * kMaxSide + c)])
+        return CellState::NoStar;
     if (StringGrid::Marked(Grid1->Cell(c, r)))
         return CellState::UnderTest;
     return CellState::Empty;
+}
+
+StepRole TForm1::Grid1StepRole(int c, int r) const
+{
+    if (c < 0 || r < 0 || c >= kMaxSide || r >= kMaxSide)
+        return StepRole::None;
+    return roles_[static_cast<size_t>(r * kMaxSide + c)];
 }
 
 void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
@@ -118,6 +131,24 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.LineTo(right, bottom);
     }
 
+    // The reasoning step's cells, inside the outlines: told apart by the
+    // line (dashed and thin for what it rests on, solid and thick for what it
+    // concludes) as well as by the colour.
+    const StepRole role = Grid1StepRole(c, r);
+    if (role != StepRole::None) {
+        const bool concludes = role == StepRole::Concludes;
+        const int inset = (Grid1->OutlineWidth() + 1) / 2 + 1;
+        QPen pen(ReadableOn(concludes ? kConcludesColour : kRestsOnColour, {canvas.Brush.color()},
+                            kOutlineContrast),
+                 concludes ? std::max(2, Scaled(4, *Grid1)) : std::max(1, Scaled(2, *Grid1)));
+        if (!concludes)
+            pen.setDashPattern({2, 1.5});
+        const QPen outline = canvas.Pen;
+        canvas.Pen = pen;
+        canvas.Frame(QRect(left + inset, top + inset, right - left - 2 * inset, bottom - top - 2 * inset));
+        canvas.Pen = outline;
+    }
+
     const QString* mark = &kBlankMark;
     switch (Grid1CellState(c, r)) {
     case CellState::Star:
@@ -126,6 +157,12 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     case CellState::UnderTest:
         mark = &kTestMark;
         break;
+    case CellState::NoStar: {
+        // A small round dot in the middle of the cell.
+        const int size = std::max(4, Grid1->CellSize() / 6);
+        canvas.Dot(QRect(left + (rect.width() - size) / 2, top + (rect.height() - size) / 2, size, size));
+        return;
+    }
     case CellState::Empty:
         if (FigNbrBox->isChecked())
             mark = &text;

@@ -111,9 +111,21 @@ QString LayoutCommands::LinkText() const
     return QString::fromStdString(LayoutLink(Layout()));
 }
 
-void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about)
+void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about,
+                           const std::vector<MenuEntry>& first)
 {
     QMenu menu(&board_);
+    std::vector<const QAction*> entries;
+    for (const MenuEntry& entry : first) {
+        QAction* action = menu.addAction(entry.text);
+        // Shown, and the key while the menu is up; elsewhere it is the
+        // window's own.
+        action->setShortcut(entry.keys);
+        action->setShortcutVisibleInContextMenu(true);
+        entries.push_back(action);
+    }
+    if (!first.empty())
+        menu.addSeparator();
     menu.addActions({OpenAction, PasteAction, CopyAction, BuiltInAction});
     menu.addSeparator();
     const QAction* aboutAction = menu.addAction(QStringLiteral("About Parcelot"));
@@ -125,9 +137,13 @@ void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about)
         window_.close();
         return;
     }
-    // The box opens once the menu has closed, not inside its event loop.
+    // The box opens once the menu has closed, not inside its event loop, and
+    // so does what an entry of first starts.
     if (chosen == aboutAction)
         about();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (chosen == entries[i])
+            first[i].chosen();
 }
 
 void LayoutCommands::Refuse(const QString& reason)

@@ -5,11 +5,13 @@
 
 #include "layout.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QDropEvent;
@@ -40,9 +42,18 @@ public:
     // The board's layout, as the link "Copy layout as link" gives.
     QString LinkText() const;
 
-    // The board's context menu at a point of the board; about shows the
-    // About box, once the menu has closed.
-    void Popup(const QPoint& at, const std::function<void()>& about);
+    // An entry of the board's menu above the layouts' own, its key shown
+    // beside it; chosen runs once the menu has closed.
+    struct MenuEntry {
+        QString text;
+        QKeySequence keys;
+        std::function<void()> chosen;
+    };
+
+    // The board's context menu at a point of the board: first (then a
+    // separator), the layouts' entries, About. about shows the About box,
+    // once the menu has closed.
+    void Popup(const QPoint& at, const std::function<void()>& about, const std::vector<MenuEntry>& first = {});
 
     // A drag over the window: accepted when it could bring a layout.
     static void DragOver(QDropEvent& event);

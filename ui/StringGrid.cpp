@@ -109,6 +109,11 @@ CellState StringGrid::State(int column, int row) const
     return Marked(cells_[column][row]) ? CellState::UnderTest : CellState::Empty;
 }
 
+StepRole StringGrid::Role(int column, int row) const
+{
+    return InRange(column, row) && StepRoleOf ? StepRoleOf(column, row) : StepRole::None;
+}
+
 QRect StringGrid::CellRect(int column, int row) const
 {
     const QRect area = contentsRect();

@@ -18,8 +18,20 @@
 #include <cstdint>
 #include <functional>
 
-// What a cell shows beside its figure.
-enum class CellState { Empty, UnderTest, Star };
+// What a cell shows beside its figure: NoStar is a dot, a cell known to hold
+// no star (the reasoning's).
+enum class CellState { Empty, UnderTest, Star, NoStar };
+
+// A cell's part in the reasoning step shown on the board: what the step rests
+// on, or what it concludes.
+enum class StepRole { None, RestsOn, Concludes };
+
+// What tools are told of a cell beside its place and figure.
+struct CellLook {
+    CellState state = CellState::Empty;
+    StepRole role = StepRole::None;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
 
 class StringGrid : public QFrame {
     Q_OBJECT
@@ -89,11 +101,17 @@ public:
 
     explicit StringGrid(QWidget* parent = nullptr);
 
+    using StepRoleProvider = std::function<StepRole(int column, int row)>;
+
     DrawCellHandler OnDrawCell;
     CellStateProvider CellStateOf;
+    // Without one, no cell has a part in a step.
+    StepRoleProvider StepRoleOf;
     CellsChangedHandler OnCellsChanged;
 
     CellState State(int column, int row) const;
+    StepRole Role(int column, int row) const;
+    CellLook Look(int column, int row) const { return {State(column, row), Role(column, row)}; }
 
     QString Cell(int column, int row) const;
     // The figure of a cell's text: the number before the search's mark.

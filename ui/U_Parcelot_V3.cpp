@@ -45,6 +45,8 @@ constexpr QColor kMemoTextColour{0, 0, 0};
 constexpr QColor kMemoSelectionColour{0, 0, 128};
 constexpr QColor kMemoSelectedTextColour{255, 255, 255};
 constexpr QColor kFooterColour{0, 0, 255};
+// "Solve it by reasoning", in the board's menu and anywhere in the window.
+const QKeySequence kReasonKeys(Qt::CTRL | Qt::Key_R);
 // Text's contrast with its background, at the least (WCAG 2's AA level).
 constexpr double kTextContrast = 4.5;
 
@@ -149,7 +151,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); }});
+                            [this] { FigNbrBox->show(); },
+                            [this](std::string_view separator) { return ReasoningFromBoard(separator); },
+                            this});
     CreateControls();
 }
 
@@ -246,6 +250,7 @@ void TForm1::CreateControls()
     updates_ = new AccessibleUpdates(*Grid1, *Memo1, this);
     log_ = new StepLog(*Memo1, this);
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
+    Grid1->StepRoleOf = [this](int c, int r) { return Grid1StepRole(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
     layouts_ = std::make_unique<LayoutCommands>(*this, *Grid1, *Memo1->viewport(), *solve_, [this] {
@@ -312,6 +317,9 @@ void TForm1::CreateShortcuts()
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     about->setContext(Qt::WindowShortcut);
     connect(about, &QShortcut::activated, this, &TForm1::ShowAbout);
+    auto* reason = new QShortcut(kReasonKeys, this);
+    reason->setContext(Qt::WindowShortcut);
+    connect(reason, &QShortcut::activated, this, &TForm1::ReasonClick);
 }
 
 void TForm1::DescribeControls()
@@ -409,6 +417,8 @@ void TForm1::FormActivate(QObject* /*sender*/)
 void TForm1::InitBoard()
 {
     builtLayout_ = layouts_->Layout();
+    dots_.fill(false);
+    roles_.fill(StepRole::None);
     // The grid takes the board's side first: the rebuild writes its cells.
     Grid1->SetSide(builtLayout_.Side);
     FitToBoard();
@@ -451,6 +461,54 @@ void TForm1::FitToBoard()
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
+}
+
+void TForm1::ReasonClick()
+{
+    solve_->Press(RunState::Solve::Reasoning);
+}
+
+const Game* TForm1::GameOnBoard() const
+{
+    return nullptr;
+}
+
+ReasoningStart TForm1::ReasoningFromBoard(std::string_view decimalSeparator) const
+{
+    return ReasonFrom(GameOnBoard(), builtLayout_, decimalSeparator);
+}
+
+void TForm1::ShowStep(const BoardMarks& marks, const Deduction* step)
+{
+    const int n = Grid1->Side();
+    // Only onto the board the marks are of.
+    if (marks.Side != n || builtLayout_.Side != n || static_cast<int>(GridDef.size()) != n)
+        return;
+    std::array<StepRole, kMaxSide * kMaxSide> roles{};
+    const auto at = [](TPoint p) { return static_cast<size_t>(p.Y * kMaxSide + p.X); };
+    if (step) {
+        for (const TPoint& p : step->Because)
+            roles[at(p)] = StepRole::RestsOn;
+        for (const std::vector<TPoint>* concluded : {&step->Stars, &step->NoStars})
+            for (const TPoint& p : *concluded)
+                roles[at(p)] = StepRole::Concludes;
+    }
+    const int32_t star = StarMarkFor(n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const CellMark mark = marks.At(r, c);
+            const int32_t def = mark == CellMark::Star ? star : builtLayout_.Table[static_cast<size_t>(r * n + c)] - 1;
+            const bool dot = mark == CellMark::NoStar;
+            const size_t i = at({c, r});
+            int32_t& held = GridDef[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            if (held == def && dots_[i] == dot && roles_[i] == roles[i])
+                continue;
+            held = def;
+            dots_[i] = dot;
+            roles_[i] = roles[i];
+            // The same text again: the cell is repainted and tools are told.
+            Grid1->SetCell(c, r, Grid1->Cell(c, r));
+        }
 }
 
 void TForm1::RequestStop()
@@ -505,7 +563,8 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
-    layouts_->Popup(at, [this] { ShowAbout(); });
+    layouts_->Popup(at, [this] { ShowAbout(); },
+                    {{QStringLiteral("Solve it by reasoning"), kReasonKeys, [this] { ReasonClick(); }}});
 }
 
 void TForm1::ShowAbout()
