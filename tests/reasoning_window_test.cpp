@@ -90,6 +90,7 @@ private slots:
     void withoutAnimation();
     void stoppedInAPause_data();
     void stoppedInAPause();
+    void searchStoppedByIt();
     void stuck();
     void fromTheBoardsMenu();
 };
@@ -203,8 +204,10 @@ void ReasoningWindowTest::stoppedInAPause()
         linesAtTheStop = static_cast<int>(MemoLines(form.Memo1).size());
         if (by == QLatin1String("Start over"))
             ClickButton(form.ResetBtn);
-        else if (by == QLatin1String("solve"))
+        else if (by == QLatin1String("solve")) {
             ClickButton(form.SolveFwdBtn);
+            form.delaybar->setValue(form.delaybar->maximum());
+        }
         else
             form.close();
     };
@@ -237,6 +240,30 @@ void ReasoningWindowTest::stoppedInAPause()
         QVERIFY(!form.isVisible());
         QCOMPARE(static_cast<int>(lines.size()), linesAtTheStop);
     }
+}
+
+// Ctrl+R in a search's pause, as a solve button there: the search stops,
+// and the reasoning runs on the rebuilt board once it has unwound.
+void ReasoningWindowTest::searchStoppedByIt()
+{
+    WindowFixture f;
+    TestForm& form = *f.form;
+    form.delaybar->setValue(0);
+    MessageWatcher boxes;
+    form.onPause = [&](int pause) {
+        if (pause == 3) {
+            PressReasonKey(form);
+            form.delaybar->setValue(form.delaybar->maximum());
+        }
+    };
+    ClickButton(form.SolveRevBtn);
+    QVERIFY(!form.Searching());
+    const ReasoningRun expected = Expected(MakeLayout());
+    QCOMPARE(form.pauses, 3 + static_cast<int>(expected.Steps.size()));
+    QCOMPARE(boxes.seen.size(), 1);
+    const QStringList lines = MemoLines(form.Memo1);
+    QCOMPARE(lines.mid(0, lines.size() - 1), Texts(expected));
+    QVERIFY2(lines.last().startsWith(SummaryBeforeTime(expected)), qPrintable(lines.last()));
 }
 
 // Where no technique applies: the steps up to there, a line that says so,
