@@ -167,6 +167,7 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     if (mistake) {
         canvas.Pen = QPen(SymbolColourOn(kMistakeColour, background), thin);
         canvas.Hatch(inner, std::max(4, rect.width() / 5));
+        canvas.Frame(inner);
     }
     if (hint != GameCommand::HintRole::None) {
         const QColor colour = SymbolColourOn(kHintColour, background);
@@ -190,18 +191,18 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
             canvas.FontColor = ink;
         }
     }
-    // Symbols in the corners, in a font of a third of the cell.
+    // Symbols in the bottom corners, below the star's place.
     const auto corner = [&](const QString& symbol, const QColor& colour, bool atRight) {
         const QFont font = canvas.Font;
         const QColor ink = canvas.FontColor;
         QFont small = font;
-        small.setPixelSize(std::max(8, rect.height() * 2 / 5));
+        small.setPixelSize(std::max(8, rect.height() * 9 / 20));
         canvas.Font = small;
         canvas.FontColor = colour;
         // On a patch of the background, clear of the hatching.
         const int size = std::max(9, rect.height() / 2 - 2);
-        const QRect box = atRight ? QRect(inner.right() + 1 - size, inner.top(), size, size)
-                                  : QRect(inner.left(), inner.top(), size, size);
+        const QRect box = atRight ? QRect(inner.right() + 1 - size, inner.bottom() + 1 - size, size, size)
+                                  : QRect(inner.left(), inner.bottom() + 1 - size, size, size);
         canvas.FillRect(box);
         canvas.TextIn(box, symbol);
         canvas.Font = font;
