@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QSlider>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -425,6 +426,30 @@ private slots:
         QTimer::singleShot(0, read);
         form_->Grid1ContextPopup(QPoint(10, 10));
         QCOMPARE(enabled.mid(0, 6), (QList<bool>{true, true, true, true, true, false}));
+    }
+
+    // A search owns the board until it has unwound: no game starts in its
+    // pauses, from the key or the menu.
+    void noGameDuringASearch()
+    {
+        form_->delaybar->setValue(1000);
+        bool tried = false;
+        form_->onPause = [&](int pause) {
+            if (pause != 3)
+                return;
+            tried = true;
+            Key(Qt::Key_G, Qt::ControlModifier);
+            Game().UpdateActions();
+            QVERIFY(!Game().StartAction->isEnabled());
+            Game().StartAction->trigger();
+            QVERIFY(!Game().Playing());
+            form_->ResetBtn->click();
+        };
+        form_->SolveRevBtn->click();
+        QVERIFY(tried);
+        QVERIFY(!Game().Playing());
+        form_->onPause = nullptr;
+        StartGame();
     }
 
     void gameEnds_data()

@@ -50,7 +50,8 @@ public:
     QAction* RedoAction;      // "Redo", Ctrl+Shift+Z and Ctrl+Y
     // The entries of the board's menu, in their order.
     QList<QAction*> MenuActions() const;
-    // Enables each entry for the game as it stands; before the menu opens.
+    // Enables each entry for the game as it stands and for a search that
+    // runs: before the menu opens, and once a search is over.
     void UpdateActions();
 
     bool Playing() const { return game_ != nullptr; }

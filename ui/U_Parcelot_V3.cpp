@@ -150,7 +150,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); }});
+                            [this] {
+                                FigNbrBox->show();
+                                game_->UpdateActions();
+                            }});
     CreateControls();
 }
 
