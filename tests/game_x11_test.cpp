@@ -10,6 +10,7 @@
 // with the mistake and with the hint are saved there as game-mistake.png and
 // game-hint.png (game-mistake-SUFFIX.png ... with a suffix).
 #include "GameCommand.h"
+#include "layout.h"
 #include "StringGrid.h"
 #include "StringGridAccessible.h"
 #include "solutions.h"
@@ -17,6 +18,8 @@
 #include "x11_driver.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -45,22 +48,29 @@ double Contrast(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The most contrasting pixel of a cell's inside whose hue is near hue (and
-// clearly coloured), against the background: 0 where there is none.
+// The contrast with the background of the commonest colour of a cell's
+// inside whose hue is near hue (and clearly coloured): the mark's own colour,
+// not a pixel it blends into its neighbours. 0 where there is none.
 double HueContrast(const QImage& shot, const QRect& cell, int hue, QRgb background)
 {
-    double best = 0;
+    QHash<QRgb, int> counts;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x) {
             const QColor colour = shot.pixelColor(x, y);
             if (colour.hsvSaturation() < 120 || colour.hsvHue() < 0)
                 continue;
             const int off = std::abs(colour.hsvHue() - hue);
-            if (std::min(off, 360 - off) > 20)
-                continue;
-            best = std::max(best, Contrast(colour.rgb(), background));
+            if (std::min(off, 360 - off) <= 20)
+                ++counts[colour.rgb()];
         }
-    return best;
+    QRgb commonest = background;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            commonest = it.key();
+        }
+    return most ? Contrast(commonest, background) : 0;
 }
 
 std::vector<TPoint> Solution(const TLayout& layout)
@@ -79,6 +89,7 @@ public:
     void Run()
     {
         Play();
+        SmallCells();
         Gui([] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     }
 
@@ -242,6 +253,48 @@ private:
             Fail("the solved game is not told in the log");
         if (!LogHas(QStringLiteral("with 1 hint")))
             Fail("the log does not count the hint");
+        Gui([&] { delete form_; });
+    }
+
+    // On a board of small cells (14 x 14, three stars), the same marks
+    // still readable.
+    void SmallCells()
+    {
+        TLayout layout;
+        std::string reason;
+        QFile file(QStringLiteral(PARCELOT_TEST_DATA "/layout-14x14-3stars.txt"));
+        if (!file.open(QIODevice::ReadOnly) || !ReadLayout(file.readAll().toStdString(), layout, reason)) {
+            Fail("cannot read the 14 x 14 layout: " + reason);
+            return;
+        }
+        form_ = Gui([&] { return new TestForm(layout); });
+        if (!WaitFor([&] { return form_->isActiveWindow(); }, 5000))
+            Fail("the window manager never activated the window");
+        Keys("ctrl+g");
+        if (!WaitFor([&] { return form_->GameCmd().Playing(); }))
+            Fail("Ctrl+G started no game");
+        const TPoint a{3, 3};
+        const TPoint b{4, 4};
+        Click(CellAt(a.X, a.Y), 1);
+        Click(CellAt(b.X, b.Y), 1);
+        if (!WaitFor([&] { return form_->GameCmd().InMistake(b.X, b.Y); }))
+            Fail("two touching stars are no mistake on 14 x 14");
+        const QImage mistake = Shot("game-14x14-mistake");
+        CheckColour(mistake, a, 0, "the mistake's hatching on 14 x 14");
+        Keys("ctrl+z ctrl+z h");
+        if (!LogHas(QStringLiteral("Hint: ")))
+            Fail("H gave no hint on 14 x 14");
+        const auto restsOn = Gui([&] {
+            for (int r = 0; r < 14; ++r)
+                for (int c = 0; c < 14; ++c)
+                    if (form_->GameCmd().HintAt(c, r) != GameCommand::HintRole::None)
+                        return TPoint{c, r};
+            return TPoint{-1, -1};
+        });
+        if (restsOn.X < 0)
+            Fail("the hint shows no cell on 14 x 14");
+        else
+            CheckColour(Shot("game-14x14-hint"), restsOn, 180, "the hint's frame on 14 x 14");
         Gui([&] { delete form_; });
     }
 

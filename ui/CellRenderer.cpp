@@ -13,10 +13,11 @@
 namespace {
 
 constexpr QColor kOutlineColour{0, 0, 255};
-// A game's mistakes: red hatching and a "!"; a hint's cells: teal frames,
-// dashed on what it rests on, solid on what it concludes. Told apart by their
-// shapes and symbols as much as by their colours, and each colour kept
-// readable as text on the cells' background.
+// A game's mistakes: red hatching, a frame and a "!"; a hint's cells: teal
+// frames, dashed on what it rests on, solid on what it concludes, and a "×"
+// on a mark to take away. Told apart by their shapes and symbols as much as
+// by their colours, and each colour kept readable as text on the cells'
+// background.
 constexpr QColor kMistakeColour{200, 0, 0};
 constexpr QColor kHintColour{0, 128, 128};
 constexpr double kSymbolContrast = 4.5;
@@ -160,13 +161,17 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     const bool mistake = game_->InMistake(c, r);
     const GameCommand::HintRole hint = game_->HintAt(c, r);
     const QColor background = canvas.Brush.color();
-    const int thin = std::max(1, Scaled(2, *Grid1));
-    // Inside the outlines and the focus mark.
-    const int inset = (Grid1->OutlineWidth() + 1) / 2 + 3;
+    // Small cells (boards from 13 x 13) have room for the frames and the
+    // hatching, not for the symbols in the corners.
+    const bool roomy = rect.width() >= 30;
+    const int thin = roomy ? Scaled(2, *Grid1) : 2;
+    // Inside the outlines, and on a cell with room, inside the focus mark.
+    const int inset = (Grid1->OutlineWidth() + 1) / 2 + (roomy ? 3 : 1);
     const QRect inner = rect.adjusted(inset, inset, -inset, -inset);
     if (mistake) {
-        canvas.Pen = QPen(SymbolColourOn(kMistakeColour, background), thin);
-        canvas.Hatch(inner, std::max(4, rect.width() / 5));
+        canvas.Pen = QPen(SymbolColourOn(kMistakeColour, background), roomy ? thin : 1);
+        canvas.Hatch(inner, roomy ? rect.width() / 5 : 5);
+        canvas.Pen.setWidth(thin);
         canvas.Frame(inner);
     }
     if (hint != GameCommand::HintRole::None) {
@@ -208,9 +213,9 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.Font = font;
         canvas.FontColor = ink;
     };
-    if (mistake)
+    if (mistake && roomy)
         corner(kMistakeSymbol, SymbolColourOn(kMistakeColour, background), true);
-    if (hint == GameCommand::HintRole::TakeAway)
+    if (hint == GameCommand::HintRole::TakeAway && roomy)
         corner(kTakeAwaySymbol, SymbolColourOn(kHintColour, background), false);
 
     const QString* mark = &kBlankMark;
