@@ -204,7 +204,6 @@ void GameCommand::Check()
     if (!game_ || game_->Solved())
         return;
     Write(QStringLiteral("Check: ") + Q(game_->Check().Text) + u'.');
-    Changed();
 }
 
 void GameCommand::Hint()
