@@ -158,8 +158,8 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.LineTo(right, bottom);
     }
 
-    const bool mistake = game_->InMistake(c, r);
-    const GameCommand::HintRole hint = game_->HintAt(c, r);
+    const bool mistake = game_ && game_->InMistake(c, r);
+    const GameCommand::HintRole hint = game_ ? game_->HintAt(c, r) : GameCommand::HintRole::None;
     const QColor background = canvas.Brush.color();
     // Small cells (boards from 13 x 13) have room for the frames and the
     // hatching, not for the symbols in the corners.

@@ -273,7 +273,7 @@ void TForm1::CreateControls()
                                                                  DescribeBoard(builtLayout_);
                                                              }});
     Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
-    Grid1->CellNoteOf = [this](int c, int r) { return game_->CellNote(c, r); };
+    Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;
