@@ -1,5 +1,5 @@
 // A game on the board played with real input in a real X server
-// (tests/x11_run.sh --wm): Ctrl+G starts it, clicks and Space cycle cells,
+// (tests/session/x11_run.sh --wm): Ctrl+G starts it, clicks and Space cycle cells,
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y undo and redo, a touching pair is drawn as a
 // mistake and goes with its undo, H shows a hint and H again applies it, and
 // the game ends solved. The mistake and the hint are measured on screenshots:
