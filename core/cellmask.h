@@ -323,7 +323,7 @@ inline int RoomFor(const CellMask& m, int limit, int n)
     if (limit <= 2) {
         uint32_t rows = 0;
         uint32_t columns = 0;
-        for (int r = 0; r < kMaskRows; ++r)
+        for (int r = 0; r < n; ++r)
             if (m.Row[r]) {
                 rows |= 1u << r;
                 columns |= m.Row[r];
