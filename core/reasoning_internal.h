@@ -77,6 +77,19 @@ public:
     {
         failed_[key] = {s.Star & around, s.NoStar & around};
     }
+    // A group's placements kept at an earlier state that the state s holds.
+    const std::vector<CellMask>* Placements(uint32_t key, const State& s) const
+    {
+        const auto it = placements_.find(key);
+        if (it == placements_.end() || !it->second.at.Star.SubsetOf(s.Star) ||
+            !it->second.at.NoStar.SubsetOf(s.NoStar))
+            return nullptr;
+        return &it->second.stars;
+    }
+    void KeepPlacements(uint32_t key, const State& s, std::vector<CellMask> stars)
+    {
+        placements_[key] = {s, std::move(stars)};
+    }
     void SetOff(bool off) { off_ = off; }
     bool Off() const { return off_; }
     // Whether anything was passed over since the last call.
@@ -84,6 +97,11 @@ public:
 
 private:
     std::unordered_map<uint32_t, State> failed_;
+    struct Kept {
+        State at;
+        std::vector<CellMask> stars;
+    };
+    std::unordered_map<uint32_t, Kept> placements_;
     bool off_ = false;
     bool skipped_ = false;
 };

@@ -74,15 +74,10 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
     v.Unknown.ForEach([&](int r, int c) {
         if (stop)
             return;
-        // What a star here reaches: the rows, columns and figures about it.
+        // What a star here reaches first: its row, column and figure.
         CellMask reach;
         if (v.Memo) {
-            const CellMask near = Around(CellMask::Cell(r, c), p.N);
-            const std::array<uint64_t, 2> units = UnitsOf(p, near);
-            for (int u = 0; u < p.Units; ++u)
-                if ((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u)
-                    reach |= p.Unit[u];
-            reach = Around(reach, p.N);
+            reach = p.Unit[p.RowUnit(r)] | p.Unit[p.ColumnUnit(c)] | p.Unit[p.FigureUnit(p.FigureOf[r][c])];
             if (v.Memo->Skip(static_cast<uint32_t>(r * 32 + c), reach, v.S))
                 return;
         }
@@ -163,6 +158,8 @@ namespace {
 // once its groups have had this many together.
 constexpr int kMaxPlacements = 1500;
 constexpr int kMaxScanPlacements = 6000;
+// A group's placements kept for later steps, up to this many.
+constexpr size_t kMaxKept = 400;
 // Groups whose units' choices, taken apart, make more ways than this are
 // not tried.
 constexpr int64_t kMaxWays = 100000;
@@ -196,9 +193,40 @@ public:
         return tried_ <= kMaxPlacements && budget_ >= 0;
     }
 
+    // The same from the placements kept at an earlier state with fewer marks
+    // (the groups' stars in each): those kept now are among them.
+    bool Rerun(const std::vector<CellMask>& earlier)
+    {
+        CellMask cells;
+        for (int i = 0; i < count_; ++i)
+            cells |= p_.Unit[units_[i]];
+        const CellMask placed = v_.S.Star & cells;
+        for (const CellMask& stars : earlier) {
+            if (stars.Intersects(v_.S.NoStar) || !placed.SubsetOf(stars))
+                continue;
+            if (tried_ > kMaxPlacements || budget_ < 0)
+                return false;
+            const CellMask added = stars - v_.S.Star;
+            State next = v_.S;
+            next.Star |= added;
+            next.NoStar |= (Around(added, p_.N) - added) - v_.S.Star;
+            added.ForEach([&](int r, int c) {
+                for (int w : {p_.RowUnit(r), p_.ColumnUnit(c), p_.FigureUnit(p_.FigureOf[r][c])})
+                    if ((p_.Unit[w] & next.Star).Count() >= p_.K)
+                        next.NoStar |= p_.Unit[w] - next.Star;
+            });
+            if (!next.Star.Intersects(next.NoStar) && !check_.Broken(next))
+                Keep(next);
+            ++tried_;
+            --budget_;
+        }
+        return true;
+    }
+
     int Ways = 0;
     CellMask Always;   // stars in every placement kept
     CellMask RuledOut; // cells ruled out by every placement kept
+    std::vector<CellMask> Kept; // the group's stars in each placement kept
 
 private:
     void Unit(int i, const State& s)
@@ -211,11 +239,7 @@ private:
         if (i == count_) {
             ++tried_;
             --budget_;
-            const CellMask stars = s.Star - v_.S.Star;
-            const CellMask out = s.NoStar - v_.S.NoStar;
-            Always = Ways ? Always & stars : stars;
-            RuledOut = Ways ? RuledOut & out : out;
-            ++Ways;
+            Keep(s);
             return;
         }
         const int u = units_[i];
@@ -231,6 +255,21 @@ private:
         (p_.Unit[u] - s.Star - s.NoStar).ForEach([&](int r, int c) { cells[count++] = r * 32 + c; });
         int pick[kReasonMaxSide];
         Choose(i, s, cells, count, need, pick, 0, 0);
+    }
+
+    void Keep(const State& s)
+    {
+        const CellMask stars = s.Star - v_.S.Star;
+        const CellMask out = s.NoStar - v_.S.NoStar;
+        Always = Ways ? Always & stars : stars;
+        RuledOut = Ways ? RuledOut & out : out;
+        ++Ways;
+        if (Kept.size() < kMaxKept) {
+            CellMask mine;
+            for (int i = 0; i < count_; ++i)
+                mine |= p_.Unit[units_[i]] & s.Star;
+            Kept.push_back(mine);
+        }
     }
 
     // Chooses the unit's stars among cells from index from on.
@@ -318,7 +357,10 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
             return false;
     }
     Placements all(v, check, units, count, budget);
-    const bool whole = all.Run();
+    const std::vector<CellMask>* earlier = v.Memo ? v.Memo->Placements(key, v.S) : nullptr;
+    const bool whole = earlier ? all.Rerun(*earlier) : all.Run();
+    if (v.Memo && whole && all.Kept.size() == static_cast<size_t>(all.Ways))
+        v.Memo->KeepPlacements(key, v.S, std::move(all.Kept));
     Found f;
     f.Tech = TechniqueId::AllPlacements;
     f.Stars = all.Always & v.Unknown;
