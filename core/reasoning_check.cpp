@@ -29,6 +29,28 @@ void View::Update(const View& base, const State& state)
         }
 }
 
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out)
+{
+    const int n = p.N;
+    if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
+        return true;
+    const std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
+    for (int u = 0; u < p.Units; ++u) {
+        if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
+            continue;
+        CellMask left;
+        int count = 0;
+        for (int r = 0; r < n; ++r) {
+            left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
+            count += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        }
+        const int need = p.K - count;
+        if (need < 0 || (need > 0 && RoomFor(left, need, n) < need))
+            return true;
+    }
+    return false;
+}
+
 BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
 {
     broken_ = IsBroken(base) || FindBrokenCount(base, false, nullptr);
@@ -83,6 +105,8 @@ bool BreakCheck::Broken(const State& s, bool unitsOnly)
     // New stars that touch a star.
     if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
         return true;
+    if (unitsOnly)
+        return Check(s, changed, true);
     // The placements of groups that share units meet the same states again.
     uint64_t key = 1469598103934665603ull;
     for (int r = 0; r < n; ++r) {
@@ -117,7 +141,7 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
         int stars = 0;
         for (int r = 0; r < n; ++r) {
             fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
-            stars += std::popcount(p.Unit[u].Row[r] & s.Star.Row[r]);
+            stars += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
         }
         cand[u] = &fresh[u];
         need[u] = p.K - stars;

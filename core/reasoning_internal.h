@@ -77,19 +77,6 @@ public:
     {
         failed_[key] = {s.Star & around, s.NoStar & around};
     }
-    // A group's placements kept at an earlier state that the state s holds.
-    const std::vector<CellMask>* Placements(uint32_t key, const State& s) const
-    {
-        const auto it = placements_.find(key);
-        if (it == placements_.end() || !it->second.at.Star.SubsetOf(s.Star) ||
-            !it->second.at.NoStar.SubsetOf(s.NoStar))
-            return nullptr;
-        return &it->second.stars;
-    }
-    void KeepPlacements(uint32_t key, const State& s, std::vector<CellMask> stars)
-    {
-        placements_[key] = {s, std::move(stars)};
-    }
     void SetOff(bool off) { off_ = off; }
     bool Off() const { return off_; }
     // Whether anything was passed over since the last call.
@@ -97,11 +84,6 @@ public:
 
 private:
     std::unordered_map<uint32_t, State> failed_;
-    struct Kept {
-        State at;
-        std::vector<CellMask> stars;
-    };
-    std::unordered_map<uint32_t, Kept> placements_;
     bool off_ = false;
     bool skipped_ = false;
 };
@@ -196,6 +178,10 @@ bool FindBroken(const View& v, bool texts, Found& broken);
 bool IsBroken(const View& v);
 // Two of the stars touch.
 bool StarsTouch(const CellMask& stars, int n);
+// Whether the stars and no-stars just added to a state (s holds them)
+// break IsBroken's rules in the units they are in: a new star touching a
+// star, a unit with too many stars or too little room left.
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive
 // lines whose figures can put too few stars there or must put too many.

@@ -158,8 +158,6 @@ namespace {
 // once its groups have had this many together.
 constexpr int kMaxPlacements = 1500;
 constexpr int kMaxScanPlacements = 6000;
-// A group's placements kept for later steps, up to this many.
-constexpr size_t kMaxKept = 400;
 // Groups whose units' choices, taken apart, make more ways than this are
 // not tried.
 constexpr int64_t kMaxWays = 100000;
@@ -178,7 +176,9 @@ int64_t Choose(int n, int k)
 // Every placement of the stars a group of units still needs, one unit after
 // the other, each star ruling out its neighbours and the rest of the units it
 // completes; a placement is kept when nothing is broken at once, in a unit or
-// in a count of lines.
+// in a count of lines. The placements are gathered with the units' rules
+// alone; the counts of lines are then asked only of those that could change
+// what the kept ones agree on.
 class Placements {
 public:
     Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget)
@@ -190,56 +190,63 @@ public:
     bool Run()
     {
         Unit(0, v_.S);
-        return tried_ <= kMaxPlacements && budget_ >= 0;
-    }
-
-    // The same from the placements kept at an earlier state with fewer marks
-    // (the groups' stars in each): those kept now are among them.
-    bool Rerun(const std::vector<CellMask>& earlier)
-    {
-        CellMask cells;
-        for (int i = 0; i < count_; ++i)
-            cells |= p_.Unit[units_[i]];
-        const CellMask placed = v_.S.Star & cells;
-        for (const CellMask& stars : earlier) {
-            if (stars.Intersects(v_.S.NoStar) || !placed.SubsetOf(stars))
+        if (tried_ > kMaxPlacements || budget_ < 0)
+            return false;
+        // What the kept placements agree on so far: the stars of all of them,
+        // the cells all of them rule out; a placement that agrees already need
+        // not be checked.
+        Always = v_.Unknown;
+        RuledOut = v_.Unknown;
+        std::vector<char> checked(leaves_.size(), 0);
+        for (size_t i = 0; i < leaves_.size(); ++i) {
+            const Leaf& leaf = leaves_[i];
+            if (Ways > 0 && Always.SubsetOf(leaf.stars) && RuledOut.SubsetOf(leaf.out))
                 continue;
-            if (tried_ > kMaxPlacements || budget_ < 0)
-                return false;
-            const CellMask added = stars - v_.S.Star;
-            State next = v_.S;
-            next.Star |= added;
-            next.NoStar |= (Around(added, p_.N) - added) - v_.S.Star;
-            added.ForEach([&](int r, int c) {
-                for (int w : {p_.RowUnit(r), p_.ColumnUnit(c), p_.FigureUnit(p_.FigureOf[r][c])})
-                    if ((p_.Unit[w] & next.Star).Count() >= p_.K)
-                        next.NoStar |= p_.Unit[w] - next.Star;
-            });
-            if (!next.Star.Intersects(next.NoStar) && !check_.Broken(next))
-                Keep(next);
-            ++tried_;
-            --budget_;
+            checked[i] = 1;
+            if (Broken(leaf))
+                continue;
+            Always &= leaf.stars;
+            RuledOut &= leaf.out;
+            ++Ways;
+            if (!Always.Any() && !RuledOut.Any())
+                return true; // nothing agreed on: no need to count the rest
         }
+        // Something agreed on: the other placements are counted too.
+        for (size_t i = 0; i < leaves_.size(); ++i)
+            if (!checked[i] && !Broken(leaves_[i]))
+                ++Ways;
         return true;
     }
 
     int Ways = 0;
     CellMask Always;   // stars in every placement kept
     CellMask RuledOut; // cells ruled out by every placement kept
-    std::vector<CellMask> Kept; // the group's stars in each placement kept
 
 private:
+    struct Leaf {
+        CellMask stars;
+        CellMask out;
+    };
+
+    bool Broken(const Leaf& leaf)
+    {
+        State s = v_.S;
+        s.Star |= leaf.stars;
+        s.NoStar |= leaf.out;
+        return check_.Broken(s);
+    }
+
     void Unit(int i, const State& s)
     {
         // What is broken stays broken as stars are added (each takes a 2 x 2
         // block's room from every count it is in), so a broken part of a
         // placement ends every placement it would grow into.
-        if (tried_ > kMaxPlacements || budget_ < 0 || (i > 0 && check_.Broken(s)))
+        if (tried_ > kMaxPlacements || budget_ < 0)
             return;
         if (i == count_) {
             ++tried_;
             --budget_;
-            Keep(s);
+            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar});
             return;
         }
         const int u = units_[i];
@@ -255,21 +262,6 @@ private:
         (p_.Unit[u] - s.Star - s.NoStar).ForEach([&](int r, int c) { cells[count++] = r * 32 + c; });
         int pick[kReasonMaxSide];
         Choose(i, s, cells, count, need, pick, 0, 0);
-    }
-
-    void Keep(const State& s)
-    {
-        const CellMask stars = s.Star - v_.S.Star;
-        const CellMask out = s.NoStar - v_.S.NoStar;
-        Always = Ways ? Always & stars : stars;
-        RuledOut = Ways ? RuledOut & out : out;
-        ++Ways;
-        if (Kept.size() < kMaxKept) {
-            CellMask mine;
-            for (int i = 0; i < count_; ++i)
-                mine |= p_.Unit[units_[i]] & s.Star;
-            Kept.push_back(mine);
-        }
     }
 
     // Chooses the unit's stars among cells from index from on.
@@ -290,7 +282,7 @@ private:
                     if ((p_.Unit[w] & next.Star).Count() >= p_.K)
                         next.NoStar |= p_.Unit[w] - next.Star;
             }
-            if (!next.Star.Intersects(next.NoStar))
+            if (!next.Star.Intersects(next.NoStar) && !UnitsBroken(p_, next, next.Star - s.Star, next.NoStar - s.NoStar))
                 Unit(i + 1, next);
             return;
         }
@@ -315,6 +307,7 @@ private:
     int count_;
     int& budget_;
     int tried_ = 0;
+    std::vector<Leaf> leaves_;
 };
 
 std::string GroupName(const Puzzle& p, const int* units, int count)
@@ -357,10 +350,7 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
             return false;
     }
     Placements all(v, check, units, count, budget);
-    const std::vector<CellMask>* earlier = v.Memo ? v.Memo->Placements(key, v.S) : nullptr;
-    const bool whole = earlier ? all.Rerun(*earlier) : all.Run();
-    if (v.Memo && whole && all.Kept.size() == static_cast<size_t>(all.Ways))
-        v.Memo->KeepPlacements(key, v.S, std::move(all.Kept));
+    const bool whole = all.Run();
     Found f;
     f.Tech = TechniqueId::AllPlacements;
     f.Stars = all.Always & v.Unknown;
