@@ -443,7 +443,8 @@ private:
     Bands Probe(State& s)
     {
         Bands result = Bands::Nothing;
-        const size_t placedBefore = placed_.size();
+        // The stars of s; a trial's own are dropped after it.
+        size_t placedBefore = placed_.size();
         for (int r = 0; r < side_; ++r)
             for (Line open = s.rows[At(r)]; open != 0; open &= open - 1) {
                 const int c = Lowest(open);
@@ -458,6 +459,7 @@ private:
                 result = Bands::Closed;
                 if (!Propagate(s))
                     return Bands::Dead;
+                placedBefore = placed_.size();
                 if (s.left == 0)
                     return result;
                 open &= s.rows[At(r)];

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -436,13 +438,47 @@ TEST(SolutionCount, LayoutsThatAreNoPuzzleCountNone)
     }
 }
 
-// The shared puzzles each have exactly one solution; a count may stop early.
+namespace {
+
+// Whether stars are a solution of layout: k in every row, column and
+// figure, none touching another.
+bool IsSolution(const TLayout& layout, std::span<const TPoint> stars)
+{
+    const int n = layout.Side;
+    std::vector<int> rows(static_cast<size_t>(n), 0), columns(rows), figures(rows);
+    for (const TPoint& p : stars) {
+        ++rows[static_cast<size_t>(p.Y)];
+        ++columns[static_cast<size_t>(p.X)];
+        ++figures[static_cast<size_t>(layout.Table[static_cast<size_t>(p.Y * n + p.X)] - 1)];
+        for (const TPoint& q : stars)
+            if (!(p == q) && std::abs(p.X - q.X) <= 1 && std::abs(p.Y - q.Y) <= 1)
+                return false;
+    }
+    for (int i = 0; i < n; ++i)
+        if (rows[static_cast<size_t>(i)] != layout.Stars || columns[static_cast<size_t>(i)] != layout.Stars ||
+            figures[static_cast<size_t>(i)] != layout.Stars)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The shared puzzles each have exactly one solution, and the placement the
+// count hands on is that solution whole; a count may stop early.
 TEST(SolutionCount, SharedPuzzlesHaveOneSolution)
 {
     const std::vector<SharedPuzzle> puzzles = SharedPuzzles();
     for (const SharedPuzzle& p : puzzles) {
         SCOPED_TRACE(p.name);
-        EXPECT_EQ(CountLayoutSolutions(LayoutOf(p)), 1);
+        const TLayout layout = LayoutOf(p);
+        int handed = 0;
+        EXPECT_EQ(CountLayoutSolutions(layout, 2,
+                                       [&](std::span<const TPoint> stars) {
+                                           ++handed;
+                                           EXPECT_TRUE(IsSolution(layout, stars)) << stars.size() << " stars";
+                                       }),
+                  1);
+        EXPECT_EQ(handed, 1);
     }
     EXPECT_EQ(puzzles.size(), 17u);
     // The built-in layout, and a count that stops at 2.
