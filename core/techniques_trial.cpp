@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -198,7 +199,15 @@ public:
         Always = v_.Unknown;
         RuledOut = v_.Unknown;
         std::vector<char> checked(leaves_.size(), 0);
-        for (size_t i = 0; i < leaves_.size(); ++i) {
+        // Neighbouring placements differ in the last unit's stars alone: the
+        // first loop takes them far apart, by a stride of about five eighths
+        // of their number that shares no factor with it, so that those it
+        // keeps stop agreeing soon where they do not agree in the end.
+        const size_t count = leaves_.size();
+        size_t stride = count > 2 ? count * 5 / 8 : 1;
+        while (std::gcd(stride, count) != 1)
+            ++stride;
+        for (size_t j = 0, i = 0; j < count; ++j, i = (i + stride) % count) {
             const Leaf& leaf = leaves_[i];
             if (Ways > 0 && Always.SubsetOf(leaf.stars) && RuledOut.SubsetOf(leaf.out))
                 continue;
