@@ -188,24 +188,31 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
         int first[kReasonMaxSide];
         int last[kReasonMaxSide];
         uint32_t reach = 0;
+        // covers[line]: the changed figures (bit i for figures[i]) whose
+        // cells in the base reach from their first line to their last across it.
+        uint32_t covers[kReasonMaxSide] = {};
         for (int i = 0; i < count; ++i) {
             const LineRooms& r = rooms_[dir][figures[i]];
             first[i] = r.First();
             last[i] = r.Last();
-            if (!r.Empty())
-                reach |= ((2u << (last[i] - first[i])) - 1) << first[i];
+            if (r.Empty())
+                continue;
+            reach |= ((2u << (last[i] - first[i])) - 1) << first[i];
+            for (int line = first[i]; line <= last[i]; ++line)
+                covers[line] |= 1u << i;
         }
-        for (int start = 0; start < n; ++start)
+        for (int start = 0; start < n; ++start) {
+            uint32_t across = 0; // the changed figures the run reaches
             for (int end = start; end < n && end - start + 1 < n && end - start < kMaxBandLines; ++end) {
+                across |= covers[end];
                 const uint32_t band = ((2u << (end - start)) - 1) << start;
                 const int needed = bands_[dir][start][end].needed - (lost[end + 1] - lost[start]);
                 if (!(band & reach) && needed == bands_[dir][start][end].needed)
                     continue;
                 int most = bands_[dir][start][end].most;
                 int least = bands_[dir][start][end].least;
-                for (int i = 0; i < count; ++i) {
-                    if (first[i] > last[i] || last[i] < start || first[i] > end)
-                        continue;
+                for (uint32_t bits = across; bits; bits &= bits - 1) {
+                    const int i = std::countr_zero(bits);
                     if (first[i] >= start && last[i] <= end) {
                         most -= added[i];
                         least -= added[i];
@@ -219,6 +226,7 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
                 if (most < needed || least > needed)
                     return true;
             }
+        }
     }
     return false;
 }
