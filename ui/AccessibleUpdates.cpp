@@ -56,8 +56,11 @@ void AccessibleUpdates::accessibilityActiveChanged(bool active)
     Install();
     changed_ = 0;
     for (int r = 0; r < grid_.RowCount(); ++r)
-        for (int c = 0; c < grid_.ColCount(); ++c)
-            told_[static_cast<size_t>(r * StringGrid::MaxSide + c)] = grid_.Look(c, r);
+        for (int c = 0; c < grid_.ColCount(); ++c) {
+            const size_t at = static_cast<size_t>(r * StringGrid::MaxSide + c);
+            told_[at] = grid_.State(c, r);
+            toldNotes_[at] = grid_.Note(c, r);
+        }
 }
 
 bool AccessibleUpdates::Listening()
@@ -232,11 +235,12 @@ void AccessibleUpdates::Report()
             const size_t at = static_cast<size_t>(r * StringGrid::MaxSide + c);
             if (!changed.test(at))
                 continue;
-            const CellLook look = grid_.Look(c, r);
-            CellLook& told = told_[at];
-            if (look == told)
+            const CellState state = grid_.State(c, r);
+            QString note = grid_.Note(c, r);
+            if (state == told_[at] && note == toldNotes_[at])
                 continue;
-            told = look;
+            told_[at] = state;
+            toldNotes_[at] = std::move(note);
             if (QAccessibleInterface* cell = cells->cellAt(r, c)) {
                 // The state is part of the cell's name.
                 QAccessibleEvent event(cell, QAccessible::NameChanged);

@@ -111,12 +111,16 @@ QString LayoutCommands::LinkText() const
     return QString::fromStdString(LayoutLink(Layout()));
 }
 
-void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about,
-                           const std::vector<MenuEntry>& first)
+void LayoutCommands::Popup(const QPoint& at, const QList<QAction*>& first,
+                           const std::function<void()>& about, const std::vector<MenuEntry>& later)
 {
     QMenu menu(&board_);
+    if (!first.isEmpty()) {
+        menu.addActions(first);
+        menu.addSeparator();
+    }
     std::vector<const QAction*> entries;
-    for (const MenuEntry& entry : first) {
+    for (const MenuEntry& entry : later) {
         QAction* action = menu.addAction(entry.text);
         // Shown, and the key while the menu is up; elsewhere it is the
         // window's own.
@@ -124,7 +128,7 @@ void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about,
         action->setShortcutVisibleInContextMenu(true);
         entries.push_back(action);
     }
-    if (!first.empty())
+    if (!later.empty())
         menu.addSeparator();
     menu.addActions({OpenAction, PasteAction, CopyAction, BuiltInAction});
     menu.addSeparator();
@@ -138,12 +142,12 @@ void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about,
         return;
     }
     // The box opens once the menu has closed, not inside its event loop, and
-    // so does what an entry of first starts.
+    // so does what an entry of later starts.
     if (chosen == aboutAction)
         about();
     for (size_t i = 0; i < entries.size(); ++i)
         if (chosen == entries[i])
-            first[i].chosen();
+            later[i].chosen();
 }
 
 void LayoutCommands::Refuse(const QString& reason)

@@ -6,6 +6,7 @@
 #include "layout.h"
 
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -42,18 +43,20 @@ public:
     // The board's layout, as the link "Copy layout as link" gives.
     QString LinkText() const;
 
-    // An entry of the board's menu above the layouts' own, its key shown
-    // beside it; chosen runs once the menu has closed.
+    // An entry of the board's menu that starts something once the menu has
+    // closed, not inside its event loop, its key shown beside it.
     struct MenuEntry {
         QString text;
         QKeySequence keys;
         std::function<void()> chosen;
     };
 
-    // The board's context menu at a point of the board: first (then a
-    // separator), the layouts' entries, About. about shows the About box,
-    // once the menu has closed.
-    void Popup(const QPoint& at, const std::function<void()>& about, const std::vector<MenuEntry>& first = {});
+    // The board's context menu at a point of the board: first the entries
+    // of other commands (the game's), then later's, then the layouts'
+    // (separated); about shows the About box, and a chosen entry of later
+    // runs, once the menu has closed.
+    void Popup(const QPoint& at, const QList<QAction*>& first, const std::function<void()>& about,
+               const std::vector<MenuEntry>& later = {});
 
     // A drag over the window: accepted when it could bring a layout.
     static void DragOver(QDropEvent& event);

@@ -18,20 +18,9 @@
 #include <cstdint>
 #include <functional>
 
-// What a cell shows beside its figure: NoStar is a dot, a cell known to hold
-// no star (the reasoning's).
+// What a cell shows beside its figure: nothing, the search's "?", a star, or
+// (in a game) the user's dot for no star.
 enum class CellState { Empty, UnderTest, Star, NoStar };
-
-// A cell's part in the reasoning step shown on the board: what the step rests
-// on, or what it concludes.
-enum class StepRole { None, RestsOn, Concludes };
-
-// What tools are told of a cell beside its place and figure.
-struct CellLook {
-    CellState state = CellState::Empty;
-    StepRole role = StepRole::None;
-    friend bool operator==(const CellLook&, const CellLook&) = default;
-};
 
 class StringGrid : public QFrame {
     Q_OBJECT
@@ -99,19 +88,22 @@ public:
     // texts.
     using CellsChangedHandler = std::function<void(CellSet cells)>;
 
-    explicit StringGrid(QWidget* parent = nullptr);
+    // A left click on a cell, or Space on the current cell.
+    using CellPressedHandler = std::function<void(int column, int row)>;
+    // What assistive tools hear of a cell beyond its place, figure and state
+    // (a game's mistakes and hints on it); empty for nothing.
+    using CellNoteProvider = std::function<QString(int column, int row)>;
 
-    using StepRoleProvider = std::function<StepRole(int column, int row)>;
+    explicit StringGrid(QWidget* parent = nullptr);
 
     DrawCellHandler OnDrawCell;
     CellStateProvider CellStateOf;
-    // Without one, no cell has a part in a step.
-    StepRoleProvider StepRoleOf;
     CellsChangedHandler OnCellsChanged;
+    CellPressedHandler OnCellPressed;
+    CellNoteProvider CellNoteOf;
 
     CellState State(int column, int row) const;
-    StepRole Role(int column, int row) const;
-    CellLook Look(int column, int row) const { return {State(column, row), Role(column, row)}; }
+    QString Note(int column, int row) const;
 
     QString Cell(int column, int row) const;
     // The figure of a cell's text: the number before the search's mark.

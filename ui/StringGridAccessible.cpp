@@ -325,13 +325,7 @@ QString CellAccessibleName(const StringGrid& grid, int column, int row)
     if (!text.isEmpty())
         name += QStringLiteral(", figure %1").arg(StringGrid::FigureOf(text));
     name += QStringLiteral(": ") + StateWord(grid.State(column, row));
-    switch (grid.Role(column, row)) {
-    case StepRole::RestsOn:
-        return name + QStringLiteral(", the step rests on it");
-    case StepRole::Concludes:
-        return name + QStringLiteral(", the step concludes it");
-    case StepRole::None:
-        break;
-    }
+    if (const QString note = grid.Note(column, row); !note.isEmpty())
+        name += QStringLiteral("; ") + note;
     return name;
 }

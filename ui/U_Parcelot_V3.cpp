@@ -2,6 +2,7 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "GameCommand.h"
 #include "LayoutCommand.h"
 #include "Platform.h"
 #include "ReadableColour.h"
@@ -151,7 +152,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); },
+                            [this] {
+                                FigNbrBox->show();
+                                game_->UpdateActions();
+                            },
                             [this](std::string_view separator) { return ReasoningFromBoard(separator); },
                             this});
     CreateControls();
@@ -250,7 +254,6 @@ void TForm1::CreateControls()
     updates_ = new AccessibleUpdates(*Grid1, *Memo1, this);
     log_ = new StepLog(*Memo1, this);
     Grid1->CellStateOf = [this](int c, int r) { return Grid1CellState(c, r); };
-    Grid1->StepRoleOf = [this](int c, int r) { return Grid1StepRole(c, r); };
     Grid1->OnCellsChanged = [this](StringGrid::CellSet cells) { updates_->CellsChanged(cells); };
     DescribeControls();
     layouts_ = std::make_unique<LayoutCommands>(*this, *Grid1, *Memo1->viewport(), *solve_, [this] {
@@ -263,6 +266,18 @@ void TForm1::CreateControls()
         Grid1->SetSide(layouts_->Layout().Side);
         FitToBoard();
     });
+    game_ = std::make_unique<GameCommand>(*Grid1, *log_, *solve_,
+                                          GameCommand::Hooks{[this] {
+                                                                 log_->Clear();
+                                                                 InitBoard();
+                                                                 return builtLayout_;
+                                                             },
+                                                             [this] {
+                                                                 Grid1->Invalidate();
+                                                                 DescribeBoard(builtLayout_);
+                                                             }});
+    Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
+    Grid1->CellNoteOf = [this](int c, int r) { return Grid1CellNote(c, r); };
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;
@@ -352,7 +367,9 @@ void TForm1::DescribeControls()
 
 void TForm1::DescribeBoard(const TLayout& layout)
 {
-    const QString description = BoardDescription(layout);
+    QString description = BoardDescription(layout);
+    if (const QString news = game_ ? game_->Status() : QString(); !news.isEmpty())
+        description += u' ' + news;
     // Tools hear of every change of it, so only of real ones.
     if (Grid1->accessibleDescription() != description)
         Grid1->setAccessibleDescription(description);
@@ -460,6 +477,7 @@ void TForm1::FitToBoard()
 
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
+    game_->End();
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
 }
 
@@ -470,12 +488,27 @@ void TForm1::ReasonClick()
 
 const Game* TForm1::GameOnBoard() const
 {
-    return nullptr;
+    return game_ ? game_->Current() : nullptr;
 }
 
-ReasoningStart TForm1::ReasoningFromBoard(std::string_view decimalSeparator) const
+ReasoningStart TForm1::ReasoningFromBoard(std::string_view decimalSeparator)
 {
-    return ReasonFrom(GameOnBoard(), builtLayout_, decimalSeparator);
+    ReasoningStart start = ReasonFrom(GameOnBoard(), builtLayout_, decimalSeparator);
+    game_->End();
+    return start;
+}
+
+QString TForm1::Grid1CellNote(int c, int r) const
+{
+    switch (Grid1StepRole(c, r)) {
+    case StepRole::RestsOn:
+        return QStringLiteral("the step rests on it");
+    case StepRole::Concludes:
+        return QStringLiteral("the step concludes it");
+    case StepRole::None:
+        break;
+    }
+    return game_ ? game_->CellNote(c, r) : QString();
 }
 
 void TForm1::ShowStep(const BoardMarks& marks, const Deduction* step)
@@ -539,6 +572,7 @@ QString TForm1::LayoutLinkText() const
 void TForm1::ResetBtnClick(QObject* /*sender*/)
 {
     RequestStop();
+    game_->End();
     log_->Clear();
     InitBoard();
 }
@@ -563,8 +597,14 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
-    layouts_->Popup(at, [this] { ShowAbout(); },
+    game_->UpdateActions();
+    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); },
                     {{QStringLiteral("Solve it by reasoning"), kReasonKeys, [this] { ReasonClick(); }}});
+}
+
+void TForm1::Grid1CellPressed(int column, int row)
+{
+    game_->CellPressed(column, row);
 }
 
 void TForm1::ShowAbout()

@@ -13,9 +13,11 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class AccessibleUpdates;
+class GameCommand;
 class LayoutCommands;
 class QAction;
 class SolveCommand;
@@ -28,7 +30,8 @@ class QPushButton;
 class QSlider;
 class StringGrid;
 enum class CellState;
-enum class StepRole;
+// A cell's part in the reasoning step shown on the board.
+enum class StepRole : uint8_t { None, RestsOn, Concludes };
 
 class TForm1 : public QWidget, public DisplayOps, public StepBoard {
     Q_OBJECT
@@ -71,6 +74,13 @@ public:
 
     void InitBoard();
 
+    // A left click on a cell, or Space on the current one: a move of the
+    // game, when one is on.
+    void Grid1CellPressed(int column, int row);
+    // The user's game on the board, its menu entries and keys.
+    GameCommand& GameCmd() { return *game_; }
+    const GameCommand& GameCmd() const { return *game_; }
+
     // The board's context menu, at a point of the board.
     void Grid1ContextPopup(const QPoint& at);
     // The box with the program's name, version, licence and attribution.
@@ -80,13 +90,17 @@ public:
     CellState Grid1CellState(int c, int r) const;
     // Its part in the reasoning step shown on the board.
     StepRole Grid1StepRole(int c, int r) const;
+    // What assistive tools hear of the cell beyond its state: its part in
+    // the reasoning step shown, or the game's notes on it.
+    QString Grid1CellNote(int c, int r) const;
 
     // The game played on the board, if one is on: the reasoning starts from
-    // its marks. None while no game is played.
+    // its marks.
     const Game* GameOnBoard() const;
     // What "Solve it by reasoning" shows: from the game's marks, or from the
-    // empty board of the board's layout.
-    ReasoningStart ReasoningFromBoard(std::string_view decimalSeparator) const;
+    // empty board of the board's layout. The game ends: the run takes the
+    // board over, as a solve button's does.
+    ReasoningStart ReasoningFromBoard(std::string_view decimalSeparator);
 
     // Makes layout the board's, for this and every later rebuild. Once the
     // board is up, this is Start over with the new layout: a running search
@@ -141,7 +155,8 @@ private:
     void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
-    // The board's description for assistive tools: its side and its stars.
+    // The board's description for assistive tools: its side and its stars,
+    // and in a game, the game's news.
     void DescribeBoard(const TLayout& layout);
 
     // Room for a figure number of two digits in a cell, and the font that
@@ -167,6 +182,8 @@ private:
     std::unique_ptr<SolveCommand> solve_;
     // The layouts the user brings, and the board's menu.
     std::unique_ptr<LayoutCommands> layouts_;
+    // The user's game on the board.
+    std::unique_ptr<GameCommand> game_;
     // Tells assistive tools of the board's and the log's changes, in batches.
     AccessibleUpdates* updates_ = nullptr;
     // Every line of the log, and its emptying.

@@ -3,7 +3,7 @@
 // the box, answered with Return, each step's sentence in the log; a click on
 // Start over and the window manager's close stop it in a pause. With a file
 // named, a step is photographed from the screen as it is shown (the cells it
-// rests on and the one it concludes, green and orange on the real screen).
+// rests on, in dashed frames, and the one it concludes, in a solid one).
 //
 // Usage: reasoning_x11_test [--dark] [SCREENSHOT.png]
 //   --dark: under a dark desktop palette (qt6ct's darker colour scheme).
@@ -26,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -167,27 +169,37 @@ private:
         const QPoint offset = Gui([form] {
             return form->Grid1->mapToGlobal(QPoint(0, 0)) - form->frameGeometry().topLeft();
         });
-        int green = 0;
-        int orange = 0;
+        // The frames' teal (the hints'), only on the step's cells: a solid
+        // frame on the star it concludes, dashed ones, with less of it, on
+        // the dots it rests on.
+        int concludes = 0;
+        int restsOnMost = 0;
+        int restsOn = 0;
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 6; ++c) {
-                const StepRole role = Gui([form, c, r] { return form->Grid1->Role(c, r); });
+                const StepRole role = Gui([form, c, r] { return form->Grid1StepRole(c, r); });
                 const QRect cell = Gui([form, c, r] { return form->Grid1->CellRect(c, r); }).translated(offset);
+                int teal = 0;
                 for (int y = cell.top(); y <= cell.bottom(); ++y)
                     for (int x = cell.left(); x <= cell.right(); ++x) {
                         const QColor p = shot.pixelColor(x, y);
-                        const bool g = p.green() > p.red() + 60 && p.green() > p.blue() + 30;
-                        const bool o = p.red() > p.green() + 40 && p.green() > p.blue() + 40;
-                        if ((g && role != StepRole::Concludes) || (o && role != StepRole::RestsOn))
-                            Fail("step colours outside the step's cells, at " + std::to_string(c) + ", " +
-                                 std::to_string(r));
-                        green += g;
-                        orange += o;
+                        teal += p.green() > p.red() + 60 && p.blue() > p.red() + 60 &&
+                                std::abs(p.green() - p.blue()) < 40;
                     }
+                if (role == StepRole::None && teal > 0)
+                    Fail("a frame outside the step's cells, at " + std::to_string(c) + ", " + std::to_string(r));
+                if (role == StepRole::Concludes)
+                    concludes = teal;
+                if (role == StepRole::RestsOn) {
+                    ++restsOn;
+                    restsOnMost = std::max(restsOnMost, teal);
+                    if (teal == 0)
+                        Fail("no frame on a cell the step rests on");
+                }
             }
-        std::printf("  step %d photographed: %d green and %d orange pixels, %s\n", kPhotographedStep, green, orange,
-                    qPrintable(screenshot_));
-        if (green < 40 || orange < 5 * 20)
+        std::printf("  step %d photographed: %d pixels of the solid frame, at most %d of each of %d dashed ones, %s\n",
+                    kPhotographedStep, concludes, restsOnMost, restsOn, qPrintable(screenshot_));
+        if (restsOn != 5 || concludes <= restsOnMost)
             Fail("the step's cells are not seen on the screen");
     }
 

@@ -3,6 +3,7 @@
 // its sentence in the log), the summary and the box; the run stopped in a
 // pause by Start over, a solve button and a close; the end where the
 // reasoning is stuck; the board's menu entry and its key.
+#include "GameCommand.h"
 #include "StringGridAccessible.h"
 #include "game.h"
 #include "memo_lines.h"
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -59,18 +62,17 @@ void PressReasonKey(TForm1& form)
     QTest::keyClick(form.Grid1, Qt::Key_R, Qt::ControlModifier);
 }
 
-// How many of a cell's pixels inside its outlines are of the colour kind:
-// green for what a step concludes, orange for what it rests on.
-int Pixels(const QImage& board, const StringGrid* grid, int c, int r, StepRole role)
+// How many of a cell's pixels are of the step's frames' teal (the hints'):
+// a solid thick frame on what the step concludes, a dashed thin one on what
+// it rests on, so many more on the first.
+int StepPixels(const QImage& board, const StringGrid* grid, int c, int r)
 {
     const QRect cell = grid->CellRect(c, r);
     int count = 0;
     for (int y = cell.top(); y <= cell.bottom(); ++y)
         for (int x = cell.left(); x <= cell.right(); ++x) {
             const QColor p = board.pixelColor(x, y);
-            const bool green = p.green() > p.red() + 60 && p.green() > p.blue() + 30;
-            const bool orange = p.red() > p.green() + 40 && p.green() > p.blue() + 40;
-            count += role == StepRole::Concludes ? green : orange;
+            count += p.green() > p.red() + 60 && p.blue() > p.red() + 60 && std::abs(p.green() - p.blue()) < 40;
         }
     return count;
 }
@@ -91,13 +93,14 @@ private slots:
     void stoppedInAPause_data();
     void stoppedInAPause();
     void searchStoppedByIt();
+    void fromAGame();
     void stuck();
     void fromTheBoardsMenu();
 };
 
 // Ctrl+R at the fast end: one pause a step, and in each the step's cells on
-// the board (what it rests on dashed and orange, what it concludes solid and
-// green, named so to tools), its sentence the log's last line; then the
+// the board (what it rests on in a dashed frame, what it concludes in a
+// solid one, named so to tools), its sentence the log's last line; then the
 // summary, the box, and the solution with a dot in every other cell.
 void ReasoningWindowTest::animatedToTheBox()
 {
@@ -107,6 +110,7 @@ void ReasoningWindowTest::animatedToTheBox()
     const ReasoningRun expected = Expected(MakeLayout());
     MessageWatcher boxes;
     int checked = 0;
+    int restsOnLeast = 1 << 20, restsOnMost = 0, concludesLeast = 1 << 20, concludesMost = 0;
     form.onPause = [&](int pause) {
         const Deduction& step = expected.Steps[static_cast<size_t>(pause - 1)];
         QCOMPARE(MemoLines(form.Memo1).size(), pause);
@@ -121,24 +125,37 @@ void ReasoningWindowTest::animatedToTheBox()
                 const StepRole role = in(step.Stars) || in(step.NoStars) ? StepRole::Concludes
                                       : in(step.Because)                ? StepRole::RestsOn
                                                                         : StepRole::None;
-                QCOMPARE(form.Grid1->Role(c, r), role);
+                QCOMPARE(form.Grid1StepRole(c, r), role);
                 if (in(step.Stars))
                     QCOMPARE(form.Grid1->State(c, r), CellState::Star);
                 if (in(step.NoStars))
                     QCOMPARE(form.Grid1->State(c, r), CellState::NoStar);
                 const QString name = CellAccessibleName(*form.Grid1, c, r);
-                QCOMPARE(name.endsWith(QStringLiteral(", the step concludes it")), role == StepRole::Concludes);
-                QCOMPARE(name.endsWith(QStringLiteral(", the step rests on it")), role == StepRole::RestsOn);
-                if (!board.isNull() && role != StepRole::None) {
-                    QVERIFY2(Pixels(board, form.Grid1, c, r, role) > 20, qPrintable(name));
-                    const StepRole other = role == StepRole::Concludes ? StepRole::RestsOn : StepRole::Concludes;
-                    QCOMPARE(Pixels(board, form.Grid1, c, r, other), 0);
+                QCOMPARE(name.endsWith(QStringLiteral("; the step concludes it")), role == StepRole::Concludes);
+                QCOMPARE(name.endsWith(QStringLiteral("; the step rests on it")), role == StepRole::RestsOn);
+                if (!board.isNull()) {
+                    const int pixels = StepPixels(board, form.Grid1, c, r);
+                    if (role == StepRole::None)
+                        QVERIFY2(pixels == 0, qPrintable(name));
+                    else
+                        QVERIFY2(pixels > 0, qPrintable(name));
+                    int& most = role == StepRole::RestsOn ? restsOnMost : concludesMost;
+                    int& least = role == StepRole::RestsOn ? restsOnLeast : concludesLeast;
+                    if (role != StepRole::None) {
+                        most = std::max(most, pixels);
+                        least = std::min(least, pixels);
+                    }
                 }
             }
         ++checked;
     };
     PressReasonKey(form);
     QCOMPARE(checked, static_cast<int>(expected.Steps.size()));
+    // The solid frames have more of the colour than the dashed ones.
+    if (CheckShown())
+        QVERIFY2(concludesLeast > restsOnMost, qPrintable(QStringLiteral("solid %1 to %2, dashed %3 to %4")
+                                                              .arg(concludesLeast).arg(concludesMost)
+                                                              .arg(restsOnLeast).arg(restsOnMost)));
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen[0].text, QStringLiteral("We have a solution!"));
     const QStringList lines = MemoLines(form.Memo1);
@@ -150,7 +167,7 @@ void ReasoningWindowTest::animatedToTheBox()
         for (int c = 0; c < 6; ++c) {
             const bool star = kSolution.contains(QPoint(c, r));
             QCOMPARE(form.Grid1->State(c, r), star ? CellState::Star : CellState::NoStar);
-            QCOMPARE(form.Grid1->Role(c, r), StepRole::None);
+            QCOMPARE(form.Grid1StepRole(c, r), StepRole::None);
             QCOMPARE(form.GridDef[c][r] == StarMark, star);
         }
     // Start over clears the dots with the stars.
@@ -221,7 +238,7 @@ void ReasoningWindowTest::stoppedInAPause()
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c < 6; ++c) {
                 QCOMPARE(form.Grid1->State(c, r), CellState::Empty);
-                QCOMPARE(form.Grid1->Role(c, r), StepRole::None);
+                QCOMPARE(form.Grid1StepRole(c, r), StepRole::None);
             }
         QVERIFY(form.FigNbrBox->isVisible());
     } else if (by == QLatin1String("solve")) {
@@ -266,6 +283,41 @@ void ReasoningWindowTest::searchStoppedByIt()
     QVERIFY2(lines.last().startsWith(SummaryBeforeTime(expected)), qPrintable(lines.last()));
 }
 
+// During a game: the run starts from the user's marks, the one that
+// disagrees with the solution named and left out, and the game ends.
+void ReasoningWindowTest::fromAGame()
+{
+    WindowFixture f;
+    TestForm& form = *f.form;
+    form.delaybar->setValue(form.delaybar->maximum());
+    MessageWatcher boxes;
+    form.GameCmd().Start();
+    QVERIFY(form.GameCmd().Playing());
+    form.GameCmd().CellPressed(3, 1); // a star, the solution's
+    form.GameCmd().CellPressed(4, 0); // a star, not the solution's
+    Game game(MakeLayout());
+    game.Set({3, 1}, CellMark::Star);
+    game.Set({4, 0}, CellMark::Star);
+    const ReasoningRun expected =
+        game.Reason(QLocale::system().decimalPoint().toStdString(), ReasonGuesses::None);
+    int firstPauseLines = -1;
+    form.onPause = [&](int pause) {
+        if (pause == 1)
+            firstPauseLines = static_cast<int>(MemoLines(form.Memo1).size());
+    };
+    PressReasonKey(form);
+    QVERIFY(!form.GameCmd().Playing());
+    QCOMPARE(boxes.seen.size(), 1);
+    const QStringList lines = MemoLines(form.Memo1);
+    QCOMPARE(lines.value(0), QStringLiteral("The star at row 0, column 4 does not agree with the solution: the "
+                                            "reasoning leaves it out."));
+    QCOMPARE(firstPauseLines, 2);
+    QCOMPARE(lines.mid(1, lines.size() - 2), Texts(expected));
+    QCOMPARE(form.pauses, static_cast<int>(expected.Steps.size()));
+    QCOMPARE(form.Grid1->State(4, 0), CellState::NoStar);
+    QCOMPARE(form.Grid1->State(3, 1), CellState::Star);
+}
+
 // Where no technique applies: the steps up to there, a line that says so,
 // the summary of how far it got, and no box; the board keeps what was found.
 void ReasoningWindowTest::stuck()
@@ -293,8 +345,8 @@ void ReasoningWindowTest::stuck()
     QVERIFY(known > 0 && known < 81);
 }
 
-// The board's menu has the entry first, with its key; chosen, the run
-// starts once the menu has closed (no modal loop is up during it).
+// The board's menu has the entry after the game's, with its key; chosen,
+// the run starts once the menu has closed (no modal loop is up during it).
 void ReasoningWindowTest::fromTheBoardsMenu()
 {
     TestForm form;
@@ -309,16 +361,24 @@ void ReasoningWindowTest::fromTheBoardsMenu()
         QVERIFY(menu);
         for (QAction* action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        keys = menu->actions().value(0)->shortcut().toString();
-        QAction* first = menu->actions().value(0);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
+        QAction* reasoning = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Solve it by reasoning"))
+                reasoning = action;
+        QVERIFY(reasoning);
+        keys = reasoning->shortcut().toString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(reasoning).center());
     });
     const QPoint inCell = form.Grid1->CellRect(2, 1).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, inCell, form.Grid1->mapToGlobal(inCell));
     QApplication::sendEvent(form.Grid1, &click);
-    QCOMPARE(entries.value(0), QStringLiteral("Solve it by reasoning"));
-    QCOMPARE(entries.value(1), QStringLiteral("-"));
-    QCOMPARE(entries.value(2), QString::fromUtf8("Open layout…"));
+    // After the game's entries, a group of its own before the layouts'.
+    const qsizetype at = entries.indexOf(QStringLiteral("Solve it by reasoning"));
+    QVERIFY2(at > 0, qPrintable(entries.join(", ")));
+    QCOMPARE(entries.value(0), QStringLiteral("Solve it yourself"));
+    QCOMPARE(entries.value(at - 1), QStringLiteral("-"));
+    QCOMPARE(entries.value(at + 1), QStringLiteral("-"));
+    QCOMPARE(entries.value(at + 2), QString::fromUtf8("Open layout…"));
     QCOMPARE(keys, QStringLiteral("Ctrl+R"));
     QVERIFY(form.pauses > 0);
     QVERIFY(!menuUpInTheRun);
