@@ -129,9 +129,15 @@ private:
     // fits it there (ApplyDrawingFont).
     int NumberRoom() const;
     QFont numberFont_;
-    // Makes room for the board where it grows (StringGrid::Growth): the
+    // The least cell size of a side x side board in this window: the
+    // readable one (StringGrid::MinCellSize) where the window with the board
+    // fits the room on its screen (RoomOnScreen), or as much less as it needs
+    // to, down to StringGrid::SmallestCellSize.
+    int LeastCellFor(int side) const;
+    // Gives the grid the side, with cells as large as LeastCellFor allows,
+    // and makes room for the board where it grows (StringGrid::Growth): the
     // controls move, and the window grows, by as much.
-    void FitToBoard();
+    void FitToBoard(int side);
     int growth_ = 0;
     // The places of the controls that move, as designed.
     QHash<const QWidget*, QRect> designed_;
