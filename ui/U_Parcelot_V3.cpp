@@ -2,6 +2,7 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "GameCommand.h"
 #include "LayoutCommand.h"
 #include "Platform.h"
 #include "ReadableColour.h"
@@ -149,7 +150,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); }});
+                            [this] {
+                                FigNbrBox->show();
+                                game_->UpdateActions();
+                            }});
     CreateControls();
 }
 
@@ -257,6 +261,18 @@ void TForm1::CreateControls()
         }
         FitToBoard(layouts_->Layout().Side);
     });
+    game_ = std::make_unique<GameCommand>(*Grid1, *log_, *solve_,
+                                          GameCommand::Hooks{[this] {
+                                                                 log_->Clear();
+                                                                 InitBoard();
+                                                                 return builtLayout_;
+                                                             },
+                                                             [this] {
+                                                                 Grid1->Invalidate();
+                                                                 DescribeBoard(builtLayout_);
+                                                             }});
+    Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
+    Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;
@@ -344,7 +360,9 @@ void TForm1::DescribeControls()
 
 void TForm1::DescribeBoard(const TLayout& layout)
 {
-    const QString description = BoardDescription(layout);
+    QString description = BoardDescription(layout);
+    if (const QString news = game_ ? game_->Status() : QString(); !news.isEmpty())
+        description += u' ' + news;
     // Tools hear of every change of it, so only of real ones.
     if (Grid1->accessibleDescription() != description)
         Grid1->setAccessibleDescription(description);
@@ -464,6 +482,7 @@ void TForm1::FitToBoard(int side)
 
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
+    game_->End();
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
 }
 
@@ -495,6 +514,7 @@ QString TForm1::LayoutLinkText() const
 void TForm1::ResetBtnClick(QObject* /*sender*/)
 {
     RequestStop();
+    game_->End();
     log_->Clear();
     InitBoard();
 }
@@ -519,7 +539,13 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
-    layouts_->Popup(at, [this] { ShowAbout(); });
+    game_->UpdateActions();
+    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); });
+}
+
+void TForm1::Grid1CellPressed(int column, int row)
+{
+    game_->CellPressed(column, row);
 }
 
 void TForm1::ShowAbout()
