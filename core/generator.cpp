@@ -456,6 +456,15 @@ std::vector<Move> Moves(const Board& board)
     return moves;
 }
 
+// The largest side where counting leads a candidate to one solution.
+constexpr int32_t kCountedSide = 10;
+// Above it, how many times the moves and reasoning runs a candidate has.
+constexpr int32_t kLargeRoom = 3;
+
+// A reasoning run with tier 3 (one-step trials) or higher costs about as
+// much as this many with tiers 1 and 2: the work it counts for.
+constexpr int32_t kDeepRun = 4;
+
 // Other solutions looked at in a step towards one solution.
 constexpr int64_t kOthers = 16;
 // Moves weighed against each other in a step, and the count past which a
@@ -601,13 +610,14 @@ public:
     }
 
     // False when the moves or the reasoning runs run out first.
-    bool Run(PuzzleRandom& random, const PuzzleLimits& limits, int32_t& moved)
+    bool Run(PuzzleRandom& random, const PuzzleLimits& limits, int32_t room, int32_t& moved)
     {
-        const int64_t until = work_.Reasonings + limits.ReasoningsPerCandidate;
+        const int64_t runsUntil = work_.Runs + int64_t{room} * limits.ReasoningsPerCandidate;
         Standing now = Stand();
         int32_t stalls = 0;
         while (!now.reached) {
-            if (moved >= limits.MovesPerCandidate || work_.Reasonings >= until)
+            if (moved >= room * limits.MovesPerCandidate || work_.Runs >= runsUntil ||
+                work_.Reasonings >= limits.Reasonings)
                 return false;
             if (limits.KeepGoing && !limits.KeepGoing(work_.Candidates))
                 return work_.Cancelled = true, false;
@@ -647,8 +657,10 @@ public:
 private:
     Standing Stand()
     {
-        ++work_.Reasonings;
-        Reach reach = ReachOf(AsLayout(board_), grade_ == 0 ? kAnyGradeTier : grade_);
+        const int32_t tier = grade_ == 0 ? kAnyGradeTier : grade_;
+        work_.Reasonings += tier >= 3 ? kDeepRun : 1;
+        ++work_.Runs;
+        Reach reach = ReachOf(AsLayout(board_), tier);
         Standing s;
         s.known = std::move(reach.isKnown);
         s.score = reach.known;
@@ -727,7 +739,7 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
     Board board;
     board.side = request.Side;
     board.stars = request.Stars;
-    while (result.Candidates < limits.Candidates) {
+    while (result.Candidates < limits.Candidates && result.Reasonings < limits.Reasonings) {
         if (limits.KeepGoing && !limits.KeepGoing(result.Candidates)) {
             result.Cancelled = true;
             break;
@@ -735,17 +747,21 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
         ++result.Candidates;
         if (!RandomSolution(board.side, board.stars, random, board.star) || !GrowFigures(board, random))
             continue;
+        // Above 10 x 10 the other solutions a count finds crowd in one corner
+        // of the board while far more stay elsewhere: the climb's reasoning
+        // alone does better there, with more room.
         int32_t moved = 0;
-        const bool unique = MakeUnique(board, random, limits, result, moved);
-        if (result.Cancelled)
-            break;
-        // Above 10 x 10 the other solutions a count finds crowd in a corner
-        // of the board, and the climb's reasoning does better from here.
-        if (!unique && board.side <= 10)
-            continue;
-        result.Unique += unique ? 1 : 0;
+        const bool large = board.side > kCountedSide;
+        if (!large) {
+            const bool unique = MakeUnique(board, random, limits, result, moved);
+            if (result.Cancelled)
+                break;
+            if (!unique)
+                continue;
+            ++result.Unique;
+        }
         GradeClimb climb(board, request.Grade, result);
-        if (!climb.Run(random, limits, moved)) {
+        if (!climb.Run(random, limits, large ? kLargeRoom : 1, moved)) {
             if (result.Cancelled)
                 break;
             continue;
@@ -754,7 +770,7 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
         // empty board with every tier.
         const TLayout layout = AsLayout(board);
         ++result.Counts;
-        ++result.Reasonings;
+        result.Reasonings += kDeepRun;
         const Reach reach = ReachOf(layout, kMaxGrade);
         if (CountLayoutSolutions(layout, 2) != 1 || !reach.solved ||
             (request.Grade != 0 && reach.tier != request.Grade))

@@ -48,15 +48,19 @@ struct PuzzleRequest {
 
 // The bound on the work, in units that do not depend on the machine's speed.
 struct PuzzleLimits {
-    // Layouts started from a fresh solution; each is improved until it has
-    // one solution, then graded.
+    // Layouts started from a fresh solution.
     int32_t Candidates = 60;
     // Cell moves made on one candidate towards one solution, and in all
-    // (towards the grade too), before it is given up.
+    // (towards the grade too), before it is given up; boards above 10 x 10
+    // have three times as many in all.
     int32_t MovesToOneSolution = 40;
     int32_t MovesPerCandidate = 100;
-    // Reasoning runs spent on one candidate's grade.
+    // Reasoning runs spent on one candidate's grade (three times as many
+    // above 10 x 10), and the reasoning work of the whole request, where a
+    // run with tier 3 or higher counts as 4, its cost beside one of tiers 1
+    // and 2.
     int32_t ReasoningsPerCandidate = 400;
+    int64_t Reasonings = 24'000;
     // Asked between candidates and moves; false ends the work (cancelled).
     std::function<bool(int32_t candidates)> KeepGoing;
 };
@@ -69,13 +73,15 @@ struct GeneratedPuzzle {
     std::string Reason;
     bool Cancelled = false;
     // The work done: candidates started (the one that made it included),
-    // those that reached one solution, cell moves made, counts of
-    // solutions and reasoning runs.
+    // those that reached one solution by counting, cell moves made, counts
+    // of solutions, the reasoning work (as PuzzleLimits counts it) and the
+    // reasoning runs.
     int32_t Candidates = 0;
     int32_t Unique = 0;
     int64_t Moves = 0;
     int64_t Counts = 0;
     int64_t Reasonings = 0;
+    int64_t Runs = 0;
 };
 
 // The grades a puzzle of the size can have. With more than one star no
@@ -99,9 +105,10 @@ std::string PuzzleRefusal(int64_t side, int64_t stars, int64_t grade);
 // column, none touching), a figure grown around each set of stars stars,
 // regions grown around each star and joined in sets. Cells then move from
 // figure to figure (never a star of that solution, and every figure kept in
-// one piece): first until the counter finds no other solution, each move
-// breaking some of the others, then towards the grade, weighed by how many
-// cells reasoning up to that tier knows and, once it knows them all, how
-// few the tier below does. A candidate that runs out of moves is dropped
-// for the next.
+// one piece): up to 10 x 10 first until the counter finds no other
+// solution, each move breaking some of the others; then towards the grade,
+// weighed by how many cells reasoning up to that tier knows and, once it
+// knows them all, whether a step needed that tier. A candidate that runs
+// out of moves is dropped for the next. The counter has the last word on
+// the one solution.
 GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits& limits = {});
