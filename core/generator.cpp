@@ -703,7 +703,7 @@ int32_t LowestGrade(int32_t stars)
 
 int32_t HighestGrade(int32_t side, int32_t stars)
 {
-    if (stars > 1)
+    if (stars > 1 || side > kCountedSide)
         return kMaxGrade;
     return side <= 4 ? 2 : 3;
 }

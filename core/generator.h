@@ -88,8 +88,9 @@ struct GeneratedPuzzle {
 // deduction of tier 1 applies to the empty board (it needs a row, column or
 // figure with no more cells than stars, and a figure's cells touch), so
 // those start at grade 2. The highest were measured: one-star puzzles up to
-// 10 x 10 never needed tier 4 (4 x 4 ones never tier 3) in tens of
-// thousands made; puzzles with more stars reach grade 5.
+// 10 x 10 never needed tier 4 (4 x 4 ones never tier 3) in thousands made,
+// while puzzles with more stars reach grade 5; larger one-star boards are
+// left to the bound on the work.
 int32_t LowestGrade(int32_t stars);
 int32_t HighestGrade(int32_t side, int32_t stars);
 
