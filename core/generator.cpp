@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <random>
@@ -53,7 +54,7 @@ uint64_t FreshSeed()
     std::random_device device;
     const uint64_t entropy = (static_cast<uint64_t>(device()) << 32) ^ device();
     const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    static uint64_t calls = 0;
+    static std::atomic<uint64_t> calls{0};
     PuzzleRandom mix(entropy ^ (now * 0x9e3779b97f4a7c15ULL) ^ ++calls);
     return mix.Next();
 }
