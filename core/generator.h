@@ -104,12 +104,16 @@ std::string PuzzleRefusal(int64_t side, int64_t stars, int64_t grade);
 //
 // A candidate starts from a random solution (stars stars in every row and
 // column, none touching), a figure grown around each set of stars stars,
-// regions grown around each star and joined in sets. Cells then move from
-// figure to figure (never a star of that solution, and every figure kept in
-// one piece): up to 10 x 10 first until the counter finds no other
+// regions grown around each star and joined in sets (with one star, grown
+// in an order of the stars that tier 1 follows to the end, but for a few
+// cells). Cells then move from figure to figure (never a star of that
+// solution, and every figure kept in one piece): up to 10 x 10, and on
+// one-star boards of every side, first until the counter finds no other
 // solution, each move breaking some of the others; then towards the grade,
 // weighed by how many cells reasoning up to that tier knows and, once it
-// knows them all, whether a step needed that tier. A candidate that runs
+// knows them all, whether a step needed that tier (a move that gives a
+// board of one solution another is turned away by the counter, stopped at
+// the second, before any reasoning). A candidate that runs
 // out of moves is dropped for the next. The counter has the last word on
 // the one solution.
 GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits& limits = {});
