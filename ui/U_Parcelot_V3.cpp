@@ -258,6 +258,7 @@ void TForm1::CreateControls()
         Grid1->SetSide(layouts_->Layout().Side);
         FitToBoard();
     });
+    NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;

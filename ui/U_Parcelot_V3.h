@@ -47,7 +47,9 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
-    // The board's context menu; paste and copy are also its keys.
+    // The board's context menu; paste and copy are also its keys, and
+    // Ctrl+N the window's.
+    QAction* NewPuzzleAction;
     QAction* OpenLayoutAction;
     QAction* PasteLayoutAction;
     QAction* CopyLayoutAction;
