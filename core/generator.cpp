@@ -635,6 +635,8 @@ bool MakeUnique(Board& board, PuzzleRandom& random, const PuzzleLimits& limits, 
         size_t best = 0;
         int64_t fewest = kCountCeiling + 1;
         for (size_t i = 0; i < breaking.size(); ++i) {
+            if (i > 0 && limits.KeepGoing && !limits.KeepGoing(work.Candidates))
+                return work.Cancelled = true, false;
             const auto at = static_cast<size_t>(breaking[i].second.cell);
             layout.Table[at] = breaking[i].second.to + 1;
             ++work.Counts;
@@ -730,6 +732,10 @@ public:
             size_t best = 0;
             Standing bestStanding;
             for (size_t i = 0; i < options.size() && !bestStanding.reached; ++i) {
+                // A reasoning run on a big board can take a while: a stop is
+                // asked between them.
+                if (i > 0 && limits.KeepGoing && !limits.KeepGoing(work_.Candidates))
+                    return work_.Cancelled = true, false;
                 const auto at = static_cast<size_t>(options[i].cell);
                 const int32_t from = board_.figure[at];
                 board_.figure[at] = options[i].to;

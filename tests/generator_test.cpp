@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -86,6 +88,15 @@ TEST_P(Generated, HasOneSolutionReachedByReasoningAtTheGradeAsked)
     if (r.grade != 0) {
         EXPECT_EQ(grade.Tier, r.grade);
     }
+    // Why grade 1 is refused with more stars: tier 1 alone has nothing to
+    // start from on the empty board.
+    if (r.stars > 1) {
+        Deduction first;
+        ReasonOptions tier1;
+        tier1.MaxTier = 1;
+        tier1.Texts = false;
+        EXPECT_EQ(Reasoner(layout).Next(BoardMarks::Empty(layout.Side), first, tier1), ReasonStatus::Stuck);
+    }
 
     // The layout reader takes only side figures, each of one piece; its
     // table reads back the same.
@@ -111,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Puzzles, Generated,
                                          Request{10, 1, 3, 10}, Request{8, 2, 2, 11}, Request{8, 2, 5, 12},
                                          Request{9, 2, 3, 13}, Request{10, 2, 2, 14}, Request{10, 2, 3, 15},
                                          Request{10, 2, 4, 3}, Request{10, 2, 5, 17}, Request{10, 2, 0, 18},
-                                         Request{12, 2, 2, 1}, Request{12, 3, 2, 20}, Request{14, 3, 2, 2}),
+                                         Request{12, 2, 2, 1}, Request{12, 3, 2, 20}, Request{14, 3, 2, 2},
+                                         Request{16, 1, 3, 21}, Request{25, 1, 2, 1}, Request{25, 1, 3, 22}),
                          [](const testing::TestParamInfo<Request>& param) {
                              const Request& r = param.param;
                              return std::to_string(r.side) + "x" + std::to_string(r.side) + "_" +
@@ -206,6 +218,29 @@ TEST(Generator, StopsWhenCancelled)
     EXPECT_TRUE(puzzle.Cancelled);
     EXPECT_EQ(puzzle.Reason, "cancelled");
     EXPECT_EQ(asked, 5);
+}
+
+// As the window asks it: the work on a thread of its own, a stop asked from
+// another while it goes on. It ends, cancelled, at the next step.
+TEST(Generator, StopsWhenCancelledFromAnotherThread)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> asked{0};
+    PuzzleLimits limits;
+    limits.KeepGoing = [&](int32_t) {
+        ++asked;
+        return !stop.load();
+    };
+    GeneratedPuzzle puzzle;
+    // A request that takes minutes to reach its bound.
+    std::thread worker([&] { puzzle = GeneratePuzzle({20, 5, 4, 1}, limits); });
+    while (asked.load() < 20)
+        std::this_thread::yield();
+    stop = true;
+    worker.join();
+    EXPECT_FALSE(puzzle.Made);
+    EXPECT_TRUE(puzzle.Cancelled);
+    EXPECT_EQ(puzzle.Reason, "cancelled");
 }
 
 } // namespace
