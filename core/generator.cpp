@@ -556,7 +556,7 @@ std::vector<Move> Moves(const Board& board)
 }
 
 // Above it, how many times the moves and reasoning runs a candidate has.
-constexpr int32_t kLargeRoom = 3;
+constexpr int32_t kLargeRoom = 2;
 
 // A reasoning run with tier 3 (one-step trials) or higher costs about as
 // much as this many with tiers 1 and 2: the work it counts for.

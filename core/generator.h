@@ -52,10 +52,10 @@ struct PuzzleLimits {
     int32_t Candidates = 60;
     // Cell moves made on one candidate towards one solution, and in all
     // (towards the grade too), before it is given up; boards above 10 x 10
-    // have three times as many in all.
+    // have twice as many in all.
     int32_t MovesToOneSolution = 40;
     int32_t MovesPerCandidate = 100;
-    // Reasoning runs spent on one candidate's grade (three times as many
+    // Reasoning runs spent on one candidate's grade (twice as many
     // above 10 x 10), and the reasoning work of the whole request, where a
     // run with tier 3 or higher counts as 4, its cost beside one of tiers 1
     // and 2.

@@ -86,7 +86,8 @@ public:
     // result box).
     bool Searching() const;
     // Whether a box of the window (the result box, the About box, a
-    // refusal), its file dialog or the board's menu is up.
+    // refusal), its file dialog, the dialog of "New puzzle…" or the board's
+    // menu is up.
     bool BoxUp() const;
     // Asks the running search to stop and drops a solve waiting for it.
     void RequestStop();
