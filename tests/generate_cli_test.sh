@@ -106,6 +106,19 @@ $link
 [1-6]{6}(
 [1-6]{6}){5}" ".*" --generate 6 1 --table --count 2 --seed 9
 
+# Puzzles that cannot be written: exit status 4 with the reason, and no
+# more puzzles made after the first.
+if [ -w /dev/full ]; then
+    env -u DISPLAY "$parcelot" --generate 6 1 --seed 1 --count 50 >/dev/full 2>"$work/err"
+    rc=$?
+    if [ "$rc" -eq 4 ] && grep -q '^parcelot: cannot write to standard output: ' "$work/err" &&
+        ! grep -q 'seed' "$work/err"; then
+        echo "ok a full disk"
+    else
+        fail "a full disk: exit $rc, $(cat "$work/err")"
+    fi
+fi
+
 # Requests it does not make, and bad command lines.
 usage='Usage: parcelot .*'
 run "grade 1 with two stars" 2 "" "parcelot: grade 1 is for puzzles with 1 star: with 2 stars, tier 1 finds nothing to start from on the empty board" \
