@@ -5,4 +5,4 @@
 # summary lines) and the times from the press to the result box.
 # Usage: listening_bench.sh PARCELOT
 set -euo pipefail
-exec bash "$(dirname "$0")/../tests/atspi_test.sh" "$1" bench-fast
+exec bash "$(dirname "$0")/../tests/session/atspi_test.sh" "$1" bench-fast

@@ -4,4 +4,4 @@
 # program in Xvfb, with the client's time-outs long enough to measure.
 # Usage: pause_requests_bench.sh PARCELOT
 set -euo pipefail
-exec bash "$(dirname "$0")/../tests/atspi_test.sh" "$1" bench-pause
+exec bash "$(dirname "$0")/../tests/session/atspi_test.sh" "$1" bench-pause

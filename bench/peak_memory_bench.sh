@@ -16,7 +16,7 @@ set -euo pipefail
 parcelot=$(realpath "$1")
 name=${2:-shared03}
 here=$(dirname "${BASH_SOURCE[0]}")
-. "$here/../tests/x11_session.sh"
+. "$here/../tests/session/x11_session.sh"
 # (The 25 x 25 window, frame included, is taller than 800 pixels.)
 if [ "$name" = boards ]; then x11_session_start --wm --screen 1600x1000; else x11_session_start --wm; fi
 work=$x11_work

@@ -53,7 +53,7 @@ inline constexpr int32_t kMaxSide = 25;
 // in column 0 in every pair of neighbouring rows; column 0's stars, never in
 // two neighbouring rows, are then at least 2m + 1 > k.
 // As many: a placement of side / 4 stars exists on every side from 4 to 25
-// (tests/sizes_test.cpp finds one for each, and searches every placement
+// (tests/core/sizes_test.cpp finds one for each, and searches every placement
 // with one star more to find none).
 constexpr int32_t MaxStarsFor(int32_t side)
 {

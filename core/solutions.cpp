@@ -443,7 +443,9 @@ private:
     Bands Probe(State& s)
     {
         Bands result = Bands::Nothing;
-        const size_t placedBefore = placed_.size();
+        // The stars of s, those its own propagation places below included;
+        // a probe's stars are taken back after it.
+        size_t placedOnS = placed_.size();
         for (int r = 0; r < side_; ++r)
             for (Line open = s.rows[At(r)]; open != 0; open &= open - 1) {
                 const int c = Lowest(open);
@@ -451,12 +453,14 @@ private:
                 t.changed = {};
                 Place(t, c, r);
                 const bool fits = Propagate(t);
-                placed_.resize(placedBefore);
+                placed_.resize(placedOnS);
                 if (fits)
                     continue;
                 Close(s, c, r);
                 result = Bands::Closed;
-                if (!Propagate(s))
+                const bool alive = Propagate(s);
+                placedOnS = placed_.size();
+                if (!alive)
                     return Bands::Dead;
                 if (s.left == 0)
                     return result;

@@ -33,7 +33,7 @@ if [ "$mode" = test ]; then
     packages+=(dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool procps qt6ct weston)
     # A window manager that minimises, has workspaces and closes on the
     # taskbar's request, its command-line client, and a clipboard client
-    # (tests/x11_session.sh and the tests under it).
+    # (tests/session/x11_session.sh and the tests under it).
     packages+=(openbox wmctrl xsel)
     # The layout reader's fuzz target (clang's libFuzzer).
     packages+=(clang libclang-rt-14-dev)

@@ -1,5 +1,5 @@
 // A test's script on a thread of its own, driving the program's window in a
-// real X server (tests/x11_run.sh) as a user does: real input through
+// real X server (tests/session/x11_run.sh) as a user does: real input through
 // xdotool, the window manager through wmctrl. The window's thread meanwhile
 // runs the event loop, also inside a search's pauses, and answers the
 // script's questions through Gui().

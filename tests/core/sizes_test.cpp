@@ -16,6 +16,7 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -403,6 +404,63 @@ TEST(SolutionCount, AgreesWithThePlainSearchOnRandomLayouts)
     // The layouts are worth the comparison: many have solutions, some many.
     EXPECT_GT(withSolutions, 60);
     EXPECT_GT(solutions, 200);
+}
+
+// Whether stars are a whole solution of layout by its rules, checked apart
+// from the count: k stars in every row, column and figure, none touching.
+bool IsSolution(const TLayout& layout, std::span<const TPoint> stars)
+{
+    const int n = layout.Side;
+    std::vector<int> rows(static_cast<size_t>(n)), columns(rows), figures(rows);
+    std::vector<bool> star(static_cast<size_t>(n * n));
+    for (const TPoint p : stars) {
+        ++rows[static_cast<size_t>(p.Y)];
+        ++columns[static_cast<size_t>(p.X)];
+        ++figures[static_cast<size_t>(layout.Table[static_cast<size_t>(p.Y * n + p.X)] - 1)];
+        star[static_cast<size_t>(p.Y * n + p.X)] = true;
+    }
+    const auto k = [&](int held) { return held == layout.Stars; };
+    if (!std::all_of(rows.begin(), rows.end(), k) || !std::all_of(columns.begin(), columns.end(), k) ||
+        !std::all_of(figures.begin(), figures.end(), k))
+        return false;
+    for (const TPoint p : stars)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = p.X + dx;
+                const int y = p.Y + dy;
+                if ((dx || dy) && x >= 0 && y >= 0 && x < n && y < n && star[static_cast<size_t>(y * n + x)])
+                    return false;
+            }
+    return true;
+}
+
+// Each placement the count hands out is a whole solution, a different one
+// each time, as many as it counts: on the shared puzzles (where the probes
+// place stars of their own) and on random layouts with many solutions.
+TEST(SolutionCount, HandsOutEveryPlacementWhole)
+{
+    std::vector<TLayout> layouts;
+    for (const SharedPuzzle& p : SharedPuzzles())
+        layouts.push_back(LayoutOf(p));
+    std::mt19937 random(28);
+    for (int i = 0; i < 20; ++i)
+        layouts.push_back(ScanNumberedRandomLayout(8, i % 2 + 1, random));
+    int64_t total = 0;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        SCOPED_TRACE("layout " + std::to_string(i));
+        std::vector<std::vector<TPoint>> seen;
+        const int64_t count = CountLayoutSolutions(layouts[i], 1000, [&](std::span<const TPoint> stars) {
+            std::vector<TPoint> sorted(stars.begin(), stars.end());
+            std::sort(sorted.begin(), sorted.end(),
+                      [](TPoint a, TPoint b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
+            EXPECT_TRUE(IsSolution(layouts[i], sorted)) << sorted.size() << " stars";
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), sorted), seen.end()) << "handed out twice";
+            seen.push_back(std::move(sorted));
+        });
+        EXPECT_EQ(static_cast<int64_t>(seen.size()), count);
+        total += count;
+    }
+    EXPECT_GT(total, 40) << "layouts with several solutions among them";
 }
 
 // The count takes only the layouts the reader gives: any other counts none,

@@ -1,5 +1,5 @@
 // Every way of pasting into the log, in a real X server with a window manager
-// (tests/x11_run.sh --wm), against the real clipboard and primary selection in
+// (tests/session/x11_run.sh --wm), against the real clipboard and primary selection in
 // each state a desktop leaves them in: cleared (xsel --clear), owned by a
 // client that then quit, owned by a client offering no text, and holding text.
 // Each case idle and in a pause of an animated run. The input is real: xdotool

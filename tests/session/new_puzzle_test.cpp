@@ -1,4 +1,4 @@
-// "New puzzle…" in a real X server with openbox (tests/x11_run.sh --wm),
+// "New puzzle…" in a real X server with openbox (tests/session/x11_run.sh --wm),
 // driven by real keys and clicks: Ctrl+N opens the dialog; a puzzle made
 // is brought to the board (one solution, the grade asked for, Start over
 // and the solve buttons on it, "Copy layout as link" giving its link); the

@@ -218,7 +218,7 @@ loads_no_qt "no display" -style Fusion
 # a signal a moment after it starts: it ends as the signal ends a program,
 # with one line on standard error that says how far it got. (env resets the
 # signal that a script's background job starts with ignored.)
-big=$(awk '$1 == "shared17" { print $4 }' "$(dirname "${BASH_SOURCE[0]}")/data/shared_puzzles.txt")
+big=$(awk '$1 == "shared17" { print $4 }' "$(dirname "${BASH_SOURCE[0]}")/../data/shared_puzzles.txt")
 for sig in INT TERM; do
     env -u DISPLAY -u WAYLAND_DISPLAY --default-signal="$sig" "$parcelot" --solve "$big" \
         >"$work/out" 2>"$work/err" &

@@ -35,7 +35,7 @@ if [ "$mode" = boards ]; then
             { cat "$work/app.log" >&2; echo "$name: not as expected ($outdir/$name.png)" >&2; exit 1; }
     }
     for board in 14x14-3stars 25x25-1star; do
-        layout=$here/data/layout-$board.txt
+        layout=$here/../data/layout-$board.txt
         "$parcelot" "$layout" >"$work/app.log" 2>&1 &
         app=$!
         window=$(x11_session_window "$app") || { cat "$work/app.log" >&2; echo "no window" >&2; exit 1; }
@@ -69,13 +69,13 @@ if [ "$mode" = boards ]; then
 fi
 
 if [ "$mode" = window ]; then
-    QT_QPA_PLATFORM=xcb PARCELOT_TEST_DATA="$here/data" "$test_binary" \
+    QT_QPA_PLATFORM=xcb PARCELOT_TEST_DATA="$here/../data" "$test_binary" \
         builtInBoardAsBefore linkedPuzzleAtTheFastEnd
     exit 0
 fi
 
 # shared01: about 10^8 cells tested forward, seconds without animation.
-link=$(awk '$1 == "shared01" { print $4 }' "$here/data/shared_puzzles.txt")
+link=$(awk '$1 == "shared01" { print $4 }' "$here/../data/shared_puzzles.txt")
 "$parcelot" "$link" >"$work/app.log" 2>&1 &
 app=$!
 window=$(x11_session_window "$app") || { cat "$work/app.log" >&2; echo "no window" >&2; exit 1; }

@@ -1,6 +1,6 @@
 # Sourced by tests and benchmarks: a private X session in a folder of its own.
 #
-#   . tests/x11_session.sh
+#   . tests/session/x11_session.sh
 #   x11_session_start [--wm] [--screen WIDTHxHEIGHT]
 #
 # starts Xvfb on a display it picks itself (1280x800 unless told, 24 bits) and, with --wm,

@@ -36,7 +36,7 @@ failures=0
 # centred; the program started on LAYOUT (a file of tests/data) if given.
 check() {
     local screen=$1 scale=$2 expect=$3 layout=()
-    [ -n "${4:-}" ] && layout=("$(dirname "$0")/data/$4")
+    [ -n "${4:-}" ] && layout=("$(dirname "$0")/../data/$4")
     local sw=${screen%x*} sh=${screen#*x}
     x11_session_start --wm --screen "$screen"
     QT_SCALE_FACTOR=$scale "$parcelot" "${layout[@]}" >"$x11_work/app.log" 2>&1 &

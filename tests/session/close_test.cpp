@@ -1,5 +1,5 @@
 // A close of the window reaches it at once in every state the window manager
-// can put it in, in a real X server with openbox (tests/x11_run.sh --wm):
+// can put it in, in a real X server with openbox (tests/session/x11_run.sh --wm):
 // shown, minimised, on another workspace, covered by another program's
 // window; idle, during a run at the slowest speed and at the default one,
 // with the result box up, and (shown) with the file dialog of "Open layout…"
@@ -9,7 +9,7 @@
 // its run unwound, by the next pause at the latest. The time each took is
 // printed beside it.
 //
-// As a Wayland client of weston (tests/weston_test.sh with the tests' seat,
+// As a Wayland client of weston (tests/session/weston_test.sh with the tests' seat,
 // weston_input.c), the compositor's own close (xdg_toplevel.close) of the
 // window shown and minimised, in the same modes, and shown with the file
 // dialog up.

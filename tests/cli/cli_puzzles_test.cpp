@@ -1,7 +1,7 @@
 // Shared puzzles of every size through the command line: --solve forward
 // and reverse prints the board of N lines of N characters and the summary
-// with the counts of the plain search (written in the test, tests/
-// plain_search.h), --count finds the one solution; exit statuses as the
+// with the counts of the plain search (written in the test,
+// tests/core/plain_search.h), --count finds the one solution; exit statuses as the
 // manual gives them.
 #include "plain_search.h"
 #include "shared_puzzles.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs a command in a private X session (tests/x11_session.sh): Xvfb, and with
+# Runs a command in a private X session (tests/session/x11_session.sh): Xvfb, and with
 # --wm openbox as its window manager. The command's status is the script's.
 # Usage: x11_run.sh [--wm] COMMAND [ARGS...]
 set -euo pipefail

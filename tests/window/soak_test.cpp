@@ -9,7 +9,7 @@
 // clicks while the window sleeps) are queued together and handled in one
 // firing, as the window would find them waiting.
 //
-// Under a real X server with a window manager (tests/x11_run.sh --wm) the
+// Under a real X server with a window manager (tests/session/x11_run.sh --wm) the
 // soak also pastes into the log and onto the board from the real clipboard
 // and primary selection, which it leaves cleared, left by an owner that quit,
 // holding text, a bad layout or a table of another size than the board's; it
