@@ -6,11 +6,14 @@
 #     shared puzzle of tests/data/shared_puzzles.txt and on the layouts with
 #     many solutions of bench/data/many_solutions.txt, with the encoding
 #     below; both must find the same number of solutions;
+#   - `parcelot --explain` on the hardest shared 10 x 10 two-star puzzle (the
+#     highest grade, then the most steps, as --grade tells) against
+#     `clingo -n 0` counting the solutions of the same puzzle;
 #   - `parcelot --solve` on the built-in layout against `clingo --version`,
 #     which loads the solver and does nothing else.
 # Prints each pair's medians and the median of the ratios of neighbouring
-# starts; the targets are 0.5 for both (the goal for --count 0.2), and 2 for
-# the layouts with many solutions.
+# starts; the targets are 0.5 for --count and --solve (the goal for --count
+# 0.2), 2 for the layouts with many solutions, and 1 for --explain (goal 0.5).
 # Usage: clingo_bench.sh PARCELOT [RUNS]
 set -euo pipefail
 parcelot=$(realpath "$1")
@@ -66,18 +69,23 @@ summarise() { # LABEL A B
 
 echo "clingo: $("$clingo" --version | head -n 1); $runs starts of each, in turn"
 
+# facts NAME SIDE STARS FIGURES: the board as clingo's facts in
+# $work/NAME.lp (FIGURES a character a cell: 0 to 9, then a for 10 and so on).
+facts() {
+    awk -v n="$2" -v k="$3" -v f="$4" 'BEGIN {
+            printf "#const k = %d.\n", k
+            digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+            for (i = 0; i < n * n; ++i)
+                printf "cell(%d, %d, %d).\n", int(i / n), i % n, index(digits, substr(f, i + 1, 1)) - 1
+        }' >"$work/$1.lp"
+}
+
 # count_beside FILE: each layout of FILE (NAME SIDE STARS LINK FIGURES a
-# line, FIGURES a character a cell: 0 to 9, then a for 10 and so on) counted
-# by both, in turn; a line each.
+# line) counted by both, in turn; a line each.
 count_beside() {
     while read -r name side stars link figures; do
         [[ -z $name || $name == \#* ]] && continue
-        awk -v n="$side" -v k="$stars" -v f="$figures" 'BEGIN {
-                printf "#const k = %d.\n", k
-                digits = "0123456789abcdefghijklmnopqrstuvwxyz"
-                for (i = 0; i < n * n; ++i)
-                    printf "cell(%d, %d, %d).\n", int(i / n), i % n, index(digits, substr(f, i + 1, 1)) - 1
-            }' >"$work/$name.lp"
+        facts "$name" "$side" "$stars" "$figures"
         ours=$("$parcelot" --count "$link" | sed -n 's/^Solutions: //p') || true
         theirs=$("$clingo" -n 0 -q "$work/stars.lp" "$work/$name.lp" | sed -n 's/^Models *: *//p') || true
         if [ -z "$ours" ] || [ "$ours" != "$theirs" ]; then
@@ -98,6 +106,27 @@ awk '{ r = $NF; if (NR == 1 || r > worst) worst = r; if (NR == 1 || r < best) be
                   NR, worst, best, sum / NR }' "$work/ratios"
 
 count_beside "$here/data/many_solutions.txt" | sed 's/$/ (target 2)/'
+
+# The hardest shared 10 x 10 two-star puzzle by its grade, explained.
+best="" best_key=-1
+while read -r name side stars link figures; do
+    [[ -z $name || $name == \#* || $side != 10 || $stars != 2 ]] && continue
+    grade=$("$parcelot" --grade "$link")
+    [[ $grade =~ ^grade\ ([0-9]+)\ .*,\ ([0-9]+)\ steps$ ]] || { echo "clingo_bench: $name: $grade" >&2; exit 1; }
+    key=$(( BASH_REMATCH[1] * 1000 + BASH_REMATCH[2] ))
+    if (( key > best_key )); then
+        best_key=$key best=$name best_link=$link best_grade=$grade
+        facts "$name" 10 2 "$figures"
+    fi
+done <"$puzzles"
+theirs=$("$clingo" -n 0 -q "$work/stars.lp" "$work/$best.lp" | sed -n 's/^Models *: *//p') || true
+[ "$theirs" = 1 ] || { echo "clingo_bench: $best: clingo counts '$theirs' solutions" >&2; exit 1; }
+start_explain() { start_once "$parcelot" --explain "$best_link"; }
+start_clingo() { start_once "$clingo" -n 0 -q "$work/stars.lp" "$work/$best.lp"; }
+start_explain >/dev/null; start_clingo >/dev/null
+in_turn "$runs" explain clingo >"$work/starts"
+summarise "$best, $best_grade" explain clingo <"$work/starts" |
+    sed 's/$/ (parcelot --explain \/ clingo -n 0, target 1, goal 0.5)/'
 
 start_solve() { start_once "$parcelot" --solve; }
 start_version() { start_once "$clingo" --version; }

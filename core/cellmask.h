@@ -10,6 +10,16 @@
 #include <cstdint>
 
 inline constexpr int kReasonMaxSide = 25;
+
+// The cells of a row: the bits of a word, counted in a few instructions
+// (the baseline x86-64 the program is built for has no popcount of its own,
+// and the library's stands-in is a call).
+constexpr int Bits(uint32_t x)
+{
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    return static_cast<int>((((x + (x >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 // Rows held: a multiple of four, so that the compiler does the set
 // operations four rows at a time; the rows past the board stay empty.
 inline constexpr int kMaskRows = 25;
@@ -69,7 +79,7 @@ struct CellMask {
         int n = 0;
         for (int r = 0; r < kMaskRows; ++r)
             if (Row[r])
-                n += std::popcount(Row[r]);
+                n += Bits(Row[r]);
         return n;
     }
     bool Has(int r, int c) const { return (Row[r] >> c) & 1u; }
@@ -323,7 +333,7 @@ inline int RoomFor(const CellMask& m, int limit, int n)
     if (limit <= 2) {
         uint32_t rows = 0;
         uint32_t columns = 0;
-        for (int r = 0; r < kMaskRows; ++r)
+        for (int r = 0; r < n; ++r)
             if (m.Row[r]) {
                 rows |= 1u << r;
                 columns |= m.Row[r];

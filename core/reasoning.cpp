@@ -487,10 +487,13 @@ void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade
                 FindBroken(end, true, broken);
                 where = Clause(broken.Text);
             }
+            // The trial's steps are its own, of the quick techniques, not
+            // those the explanation goes on with.
+            const std::string followed = std::to_string(steps) + (steps == 1 ? " step" : " steps") +
+                                         (quiet.MaxTier == 1 ? " of tier 1" : " of tiers 1 and 2");
             guess.Text = "No technique applies: guess a star at " + CellName(r, c) + ". " +
-                         (solves ? "It leads to a solution in " + std::to_string(steps) + " more steps: keep it."
-                                 : "It leads in " + std::to_string(steps) + " steps to a broken rule (" + where +
-                                       "): no star there.");
+                         (solves ? "It leads to a solution in " + followed + ": keep it."
+                                 : "It leads in " + followed + " to a broken rule (" + where + "): no star there.");
         }
         ++grade.Guesses;
         record(guess);

@@ -29,6 +29,28 @@ void View::Update(const View& base, const State& state)
         }
 }
 
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out)
+{
+    const int n = p.N;
+    if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
+        return true;
+    const std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
+    for (int u = 0; u < p.Units; ++u) {
+        if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
+            continue;
+        CellMask left;
+        int count = 0;
+        for (int r = 0; r < n; ++r) {
+            left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
+            count += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        }
+        const int need = p.K - count;
+        if (need < 0 || (need > 0 && RoomFor(left, need, n) < need))
+            return true;
+    }
+    return false;
+}
+
 BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
 {
     broken_ = IsBroken(base) || FindBrokenCount(base, false, nullptr);
@@ -83,6 +105,8 @@ bool BreakCheck::Broken(const State& s, bool unitsOnly)
     // New stars that touch a star.
     if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
         return true;
+    if (unitsOnly)
+        return Check(s, changed, true);
     // The placements of groups that share units meet the same states again.
     uint64_t key = 1469598103934665603ull;
     for (int r = 0; r < n; ++r) {
@@ -114,9 +138,13 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
             cand[u] = &base_.Cand[u];
             continue;
         }
-        fresh[u] = p.Unit[u] & unknown;
+        int stars = 0;
+        for (int r = 0; r < n; ++r) {
+            fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
+            stars += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        }
         cand[u] = &fresh[u];
-        need[u] = p.K - (p.Unit[u] & s.Star).Count();
+        need[u] = p.K - stars;
         if (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u]))
             return true;
     }
@@ -133,69 +161,63 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
             if (RoomFor(*cand[a] | *cand[b], needed, n) < needed)
                 return true;
         }
-    // Runs of lines that hold a changed line or reach a changed figure: the
-    // base's counts, less the changed figures' base shares, plus their new ones.
+    // Runs of lines: the base's counts, less the changed figures' base
+    // shares, plus their new ones. A figure wholly inside the run before is
+    // so after, its share what it needs; one outside stays outside; only one
+    // that crosses the run's edge is counted anew.
     int figures[kReasonMaxSide];
-    uint32_t touched[2][kReasonMaxSide]; // the lines where the figure changed
-    int added[kReasonMaxSide];           // the stars it gained
+    int added[kReasonMaxSide]; // the stars each gained
     int count = 0;
     for (int fig = 0; fig < n; ++fig) {
         const int u = p.FigureUnit(fig);
         if (!inFocus(u))
             continue;
-        const CellMask mine = changed & p.Unit[u];
-        touched[0][count] = mine.Rows();
-        touched[1][count] = mine.Columns();
         added[count] = base_.Need[u] - need[u];
         figures[count++] = fig;
         for (int dir = 0; dir < 2; ++dir)
             changed_[dir][fig].Reset(*cand[u], need[u], dir == 0, n);
     }
     for (int dir = 0; dir < 2; ++dir) {
-        uint32_t lines = 0;
-        for (int i = 0; i < n; ++i)
-            if (inFocus(dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i)))
-                lines |= 1u << i;
-        uint32_t reach = lines;
+        // What each run's lines lost of their need, as sums from the first line.
+        int lost[kReasonMaxSide + 1];
+        lost[0] = 0;
+        for (int i = 0; i < n; ++i) {
+            const int line = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
+            lost[i + 1] = lost[i] + base_.Need[line] - need[line];
+        }
+        int first[kReasonMaxSide];
+        int last[kReasonMaxSide];
+        uint32_t reach = 0;
+        // covers[line]: the changed figures (bit i for figures[i]) whose
+        // cells in the base reach from their first line to their last across it.
+        uint32_t covers[kReasonMaxSide] = {};
         for (int i = 0; i < count; ++i) {
             const LineRooms& r = rooms_[dir][figures[i]];
-            if (!r.Empty())
-                reach |= ((2u << (r.Last() - r.First())) - 1) << r.First();
+            first[i] = r.First();
+            last[i] = r.Last();
+            if (r.Empty())
+                continue;
+            reach |= ((2u << (last[i] - first[i])) - 1) << first[i];
+            for (int line = first[i]; line <= last[i]; ++line)
+                covers[line] |= 1u << i;
         }
-        for (int start = 0; start < n; ++start)
+        for (int start = 0; start < n; ++start) {
+            uint32_t across = 0; // the changed figures the run reaches
             for (int end = start; end < n && end - start + 1 < n && end - start < kMaxBandLines; ++end) {
+                across |= covers[end];
                 const uint32_t band = ((2u << (end - start)) - 1) << start;
-                if (!(band & reach))
+                const int needed = bands_[dir][start][end].needed - (lost[end + 1] - lost[start]);
+                if (!(band & reach) && needed == bands_[dir][start][end].needed)
                     continue;
-                const Band& b = bands_[dir][start][end];
-                // A figure that lies wholly inside the run before puts all it
-                // needs there after too, as many as the run's lines lose; only
-                // one that crosses the run's edge can take the counts nearer
-                // their limits, by no more than its share.
-                // Its share inside falls only where it lost cells inside (or by
-                // the stars it gained: it needs fewer); the lines' need less its
-                // least falls by its whole slack only where it lost cells
-                // outside, and otherwise by no more than the stars it gained.
-                int mostDrop = 0;
-                int leastRise = 0;
-                for (int i = 0; i < count; ++i) {
-                    const LineRooms& r = rooms_[dir][figures[i]];
-                    if (r.Empty() || r.Last() < start || r.First() > end || (r.First() >= start && r.Last() <= end))
+                int most = bands_[dir][start][end].most;
+                int least = bands_[dir][start][end].least;
+                for (uint32_t bits = across; bits; bits &= bits - 1) {
+                    const int i = std::countr_zero(bits);
+                    if (first[i] >= start && last[i] <= end) {
+                        most -= added[i];
+                        least -= added[i];
                         continue;
-                    const Contribution share = Share(dir, figures[i], start, end);
-                    mostDrop += (touched[dir][i] & band) ? share.most : std::min(share.most, added[i]);
-                    leastRise += (touched[dir][i] & ~band) ? r.Need() - share.least : added[i];
-                }
-                if (b.most - b.needed >= mostDrop && b.needed - b.least >= leastRise)
-                    continue;
-                int needed = b.needed;
-                for (uint32_t bits = band & lines; bits; bits &= bits - 1) {
-                    const int line = dir == 0 ? p.RowUnit(std::countr_zero(bits)) : p.ColumnUnit(std::countr_zero(bits));
-                    needed -= base_.Need[line] - need[line];
-                }
-                int most = b.most;
-                int least = b.least;
-                for (int i = 0; i < count; ++i) {
+                    }
                     const Contribution before = Share(dir, figures[i], start, end);
                     const Contribution after = Of(changed_[dir][figures[i]], start, end);
                     most += after.most - before.most;
@@ -204,6 +226,7 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
                 if (most < needed || least > needed)
                     return true;
             }
+        }
     }
     return false;
 }

@@ -178,6 +178,10 @@ bool FindBroken(const View& v, bool texts, Found& broken);
 bool IsBroken(const View& v);
 // Two of the stars touch.
 bool StarsTouch(const CellMask& stars, int n);
+// Whether the stars and no-stars just added to a state (s holds them)
+// break IsBroken's rules in the units they are in: a new star touching a
+// star, a unit with too many stars or too little room left.
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive
 // lines whose figures can put too few stars there or must put too many.
@@ -210,9 +214,53 @@ public:
         }
         first_ = std::countr_zero(lines);
         last_ = std::bit_width(lines) - 1;
-        for (int a = first_; a <= last_; ++a)
-            for (int b = a; b <= last_; ++b)
-                known_[a][b] = -1;
+        if (need > 2) {
+            for (int a = first_; a <= last_; ++a)
+                for (int b = a; b <= last_; ++b)
+                    known_[a][b] = -1;
+            return;
+        }
+        // Room for one star or two, as RoomForTwo tells it, for every run
+        // at once: the cells' extent across the lines, and the lines that
+        // hold cells, grown a line at a time.
+        int lo[kReasonMaxSide];
+        int hi[kReasonMaxSide];
+        if (rows) {
+            for (int r = first_; r <= last_; ++r) {
+                lo[r] = cells.Row[r] ? std::countr_zero(cells.Row[r]) : kReasonMaxSide;
+                hi[r] = cells.Row[r] ? std::bit_width(cells.Row[r]) - 1 : -1;
+            }
+        } else {
+            for (int c = first_; c <= last_; ++c) {
+                lo[c] = kReasonMaxSide;
+                hi[c] = -1;
+            }
+            for (int r = 0; r < n; ++r)
+                for (uint32_t bits = cells.Row[r]; bits; bits &= bits - 1) {
+                    const int c = std::countr_zero(bits);
+                    lo[c] = std::min(lo[c], r);
+                    hi[c] = r;
+                }
+        }
+        for (int a = first_; a <= last_; ++a) {
+            int low = kReasonMaxSide;
+            int high = -1;
+            int firstLine = -1;
+            int lastLine = -1;
+            for (int b = a; b <= last_; ++b) {
+                if (hi[b] >= 0) {
+                    low = std::min(low, lo[b]);
+                    high = std::max(high, hi[b]);
+                    if (firstLine < 0)
+                        firstLine = b;
+                    lastLine = b;
+                }
+                known_[a][b] = static_cast<int8_t>(firstLine < 0 ? 0
+                                                   : need == 1 ? 1
+                                                   : high - low + 1 > 2 || lastLine - firstLine + 1 > 2 ? 2
+                                                                                                      : 1);
+            }
+        }
     }
     bool Empty() const { return first_ > last_; }
     int First() const { return first_; }
@@ -225,25 +273,6 @@ public:
         b = std::min(b, last_);
         if (a > b)
             return 0;
-        if (known_[a][b] < 0 && need_ <= 2) {
-            uint32_t rows = 0;
-            uint32_t columns = 0;
-            if (rows_) {
-                for (int r = a; r <= b; ++r)
-                    if (cells_.Row[r]) {
-                        rows |= 1u << r;
-                        columns |= cells_.Row[r];
-                    }
-            } else {
-                const uint32_t inside = ((2u << (b - a)) - 1) << a;
-                for (int r = 0; r < n_; ++r)
-                    if (cells_.Row[r] & inside) {
-                        rows |= 1u << r;
-                        columns |= cells_.Row[r] & inside;
-                    }
-            }
-            known_[a][b] = static_cast<int8_t>(RoomForTwo(rows, columns, need_));
-        }
         if (known_[a][b] < 0) {
             CellMask part;
             if (rows_) {

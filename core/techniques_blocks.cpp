@@ -118,9 +118,10 @@ bool FindSeparateParts(const View& v, Sink& sink)
                          JoinAnd(names.data(), static_cast<int>(names.size())) + ". So " + CellsName(part.cells) +
                          " holds at least " + StarCount(least) + ": ";
                 if (f.Stars.Any())
-                    f.Text += "stars at " + CellsName(f.Stars) + ".";
+                    f.Text += f.Stars.Count() == 1 ? "a star there." : "stars there.";
                 else
-                    f.Text += "no star at " + CellsName(f.NoStars) + ", which " +
+                    f.Text += "no star at " + CellsName(f.NoStars) +
+                              (f.NoStars.Count() == 1 ? ", which " : ", each of which ") +
                               (least == 1 ? "touches all of it." : "would leave it too little room.");
             }
             if (sink.Take(f))

@@ -149,7 +149,7 @@ bool FindPartOfAUnit(const View& v, Sink& sink)
                          (room < count && room > 0 ? " in 2 × 2 blocks" : "") + " of the " + StarCount(need) +
                          " it needs, so its cells in " + bn + " hold at least " + std::to_string(least);
                 if (f.Stars.Any())
-                    f.Text += ": stars at " + CellsName(f.Stars);
+                    f.Text += std::string(f.Stars.Count() == 1 ? ": a star at " : ": stars at ") + CellsName(f.Stars);
                 if (f.NoStars.Any())
                     f.Text += std::string(f.Stars.Any() ? ", and " : ", ") + (least == 1 ? "which is" : "which are") +
                               " all " + bn + " needs: the rest of " + bn + " holds none: " + CellsName(f.NoStars);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -74,15 +75,10 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
     v.Unknown.ForEach([&](int r, int c) {
         if (stop)
             return;
-        // What a star here reaches: the rows, columns and figures about it.
+        // What a star here reaches first: its row, column and figure.
         CellMask reach;
         if (v.Memo) {
-            const CellMask near = Around(CellMask::Cell(r, c), p.N);
-            const std::array<uint64_t, 2> units = UnitsOf(p, near);
-            for (int u = 0; u < p.Units; ++u)
-                if ((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u)
-                    reach |= p.Unit[u];
-            reach = Around(reach, p.N);
+            reach = p.Unit[p.RowUnit(r)] | p.Unit[p.ColumnUnit(c)] | p.Unit[p.FigureUnit(p.FigureOf[r][c])];
             if (v.Memo->Skip(static_cast<uint32_t>(r * 32 + c), reach, v.S))
                 return;
         }
@@ -181,7 +177,9 @@ int64_t Choose(int n, int k)
 // Every placement of the stars a group of units still needs, one unit after
 // the other, each star ruling out its neighbours and the rest of the units it
 // completes; a placement is kept when nothing is broken at once, in a unit or
-// in a count of lines.
+// in a count of lines. The placements are gathered with the units' rules
+// alone; the counts of lines are then asked only of those that could change
+// what the kept ones agree on.
 class Placements {
 public:
     Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget)
@@ -193,7 +191,40 @@ public:
     bool Run()
     {
         Unit(0, v_.S);
-        return tried_ <= kMaxPlacements && budget_ >= 0;
+        if (tried_ > kMaxPlacements || budget_ < 0)
+            return false;
+        // What the kept placements agree on so far: the stars of all of them,
+        // the cells all of them rule out; a placement that agrees already need
+        // not be checked.
+        Always = v_.Unknown;
+        RuledOut = v_.Unknown;
+        std::vector<char> checked(leaves_.size(), 0);
+        // Neighbouring placements differ in the last unit's stars alone: the
+        // first loop takes them far apart, by a stride of about five eighths
+        // of their number that shares no factor with it, so that those it
+        // keeps stop agreeing soon where they do not agree in the end.
+        const size_t count = leaves_.size();
+        size_t stride = count > 2 ? count * 5 / 8 : 1;
+        while (std::gcd(stride, count) != 1)
+            ++stride;
+        for (size_t j = 0, i = 0; j < count; ++j, i = (i + stride) % count) {
+            const Leaf& leaf = leaves_[i];
+            if (Ways > 0 && Always.SubsetOf(leaf.stars) && RuledOut.SubsetOf(leaf.out))
+                continue;
+            checked[i] = 1;
+            if (Broken(leaf))
+                continue;
+            Always &= leaf.stars;
+            RuledOut &= leaf.out;
+            ++Ways;
+            if (!Always.Any() && !RuledOut.Any())
+                return true; // nothing agreed on: no need to count the rest
+        }
+        // Something agreed on: the other placements are counted too.
+        for (size_t i = 0; i < leaves_.size(); ++i)
+            if (!checked[i] && !Broken(leaves_[i]))
+                ++Ways;
+        return true;
     }
 
     int Ways = 0;
@@ -201,21 +232,30 @@ public:
     CellMask RuledOut; // cells ruled out by every placement kept
 
 private:
+    struct Leaf {
+        CellMask stars;
+        CellMask out;
+    };
+
+    bool Broken(const Leaf& leaf)
+    {
+        State s = v_.S;
+        s.Star |= leaf.stars;
+        s.NoStar |= leaf.out;
+        return check_.Broken(s);
+    }
+
     void Unit(int i, const State& s)
     {
         // What is broken stays broken as stars are added (each takes a 2 x 2
         // block's room from every count it is in), so a broken part of a
         // placement ends every placement it would grow into.
-        if (tried_ > kMaxPlacements || budget_ < 0 || (i > 0 && check_.Broken(s)))
+        if (tried_ > kMaxPlacements || budget_ < 0)
             return;
         if (i == count_) {
             ++tried_;
             --budget_;
-            const CellMask stars = s.Star - v_.S.Star;
-            const CellMask out = s.NoStar - v_.S.NoStar;
-            Always = Ways ? Always & stars : stars;
-            RuledOut = Ways ? RuledOut & out : out;
-            ++Ways;
+            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar});
             return;
         }
         const int u = units_[i];
@@ -251,7 +291,7 @@ private:
                     if ((p_.Unit[w] & next.Star).Count() >= p_.K)
                         next.NoStar |= p_.Unit[w] - next.Star;
             }
-            if (!next.Star.Intersects(next.NoStar))
+            if (!next.Star.Intersects(next.NoStar) && !UnitsBroken(p_, next, next.Star - s.Star, next.NoStar - s.NoStar))
                 Unit(i + 1, next);
             return;
         }
@@ -276,6 +316,7 @@ private:
     int count_;
     int& budget_;
     int tried_ = 0;
+    std::vector<Leaf> leaves_;
 };
 
 std::string GroupName(const Puzzle& p, const int* units, int count)

@@ -41,7 +41,7 @@ if [ "$mode" = test ]; then
     # clicks on the headless compositor.
     packages+=(libweston-10-dev)
     # The answer-set solver clingo, which the command line's benchmark sets
-    # --count and --solve beside (bench/clingo_bench.sh).
+    # --count, --solve and --explain beside (bench/clingo_bench.sh).
     packages+=(gringo)
 fi
 

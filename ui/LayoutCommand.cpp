@@ -118,9 +118,14 @@ QString LayoutCommands::LinkText() const
     return QString::fromStdString(LayoutLink(Layout()));
 }
 
-void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about)
+void LayoutCommands::Popup(const QPoint& at, const QList<QAction*>& first,
+                           const std::function<void()>& about)
 {
     QMenu menu(&board_);
+    if (!first.isEmpty()) {
+        menu.addActions(first);
+        menu.addSeparator();
+    }
     menu.addAction(NewPuzzleAction);
     menu.addSeparator();
     menu.addActions({OpenAction, PasteAction, CopyAction, BuiltInAction});

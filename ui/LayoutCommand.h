@@ -7,6 +7,7 @@
 #include "NewPuzzleDialog.h"
 #include "layout.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -44,9 +45,10 @@ public:
     // The board's layout, as the link "Copy layout as link" gives.
     QString LinkText() const;
 
-    // The board's context menu at a point of the board; about shows the
+    // The board's context menu at a point of the board: first the entries
+    // of other commands (the game's), then the layouts'; about shows the
     // About box, once the menu has closed.
-    void Popup(const QPoint& at, const std::function<void()>& about);
+    void Popup(const QPoint& at, const QList<QAction*>& first, const std::function<void()>& about);
 
     // A drag over the window: accepted when it could bring a layout.
     static void DragOver(QDropEvent& event);

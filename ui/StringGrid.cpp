@@ -109,6 +109,11 @@ CellState StringGrid::State(int column, int row) const
     return Marked(cells_[column][row]) ? CellState::UnderTest : CellState::Empty;
 }
 
+QString StringGrid::Note(int column, int row) const
+{
+    return InRange(column, row) && CellNoteOf ? CellNoteOf(column, row) : QString();
+}
+
 QRect StringGrid::CellRect(int column, int row) const
 {
     const QRect area = contentsRect();
@@ -387,6 +392,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_End: c = side_ - 1; break;
         case Qt::Key_PageUp: r = 0; break;
         case Qt::Key_PageDown: r = side_ - 1; break;
+        case Qt::Key_Space:
+            event->accept();
+            SetKeyboardUser(true);
+            if (OnCellPressed)
+                OnCellPressed(c, r);
+            return;
         default: QFrame::keyPressEvent(event); return;
         }
     }
@@ -413,8 +424,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     for (int r = 0; r < side_; ++r)
         for (int c = 0; c < side_; ++c)
-            if (CellRect(c, r).contains(at))
+            if (CellRect(c, r).contains(at)) {
                 SetCurrent(c, r);
+                if (event->button() == Qt::LeftButton && OnCellPressed)
+                    OnCellPressed(c, r);
+            }
     QFrame::mousePressEvent(event);
 }
 

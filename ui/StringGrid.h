@@ -18,8 +18,9 @@
 #include <cstdint>
 #include <functional>
 
-// What a cell shows beside its figure.
-enum class CellState { Empty, UnderTest, Star };
+// What a cell shows beside its figure: nothing, the search's "?", a star, or
+// (in a game) the user's dot for no star.
+enum class CellState { Empty, UnderTest, Star, NoStar };
 
 class StringGrid : public QFrame {
     Q_OBJECT
@@ -87,13 +88,22 @@ public:
     // texts.
     using CellsChangedHandler = std::function<void(CellSet cells)>;
 
+    // A left click on a cell, or Space on the current cell.
+    using CellPressedHandler = std::function<void(int column, int row)>;
+    // What assistive tools hear of a cell beyond its place, figure and state
+    // (a game's mistakes and hints on it); empty for nothing.
+    using CellNoteProvider = std::function<QString(int column, int row)>;
+
     explicit StringGrid(QWidget* parent = nullptr);
 
     DrawCellHandler OnDrawCell;
     CellStateProvider CellStateOf;
     CellsChangedHandler OnCellsChanged;
+    CellPressedHandler OnCellPressed;
+    CellNoteProvider CellNoteOf;
 
     CellState State(int column, int row) const;
+    QString Note(int column, int row) const;
 
     QString Cell(int column, int row) const;
     // The figure of a cell's text: the number before the search's mark.

@@ -2,6 +2,7 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "GameCommand.h"
 #include "LayoutCommand.h"
 #include "Platform.h"
 #include "ReadableColour.h"
@@ -149,7 +150,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); }});
+                            [this] {
+                                FigNbrBox->show();
+                                game_->UpdateActions();
+                            }});
     CreateControls();
 }
 
@@ -258,6 +262,18 @@ void TForm1::CreateControls()
         Grid1->SetSide(layouts_->Layout().Side);
         FitToBoard();
     });
+    game_ = std::make_unique<GameCommand>(*Grid1, *log_, *solve_,
+                                          GameCommand::Hooks{[this] {
+                                                                 log_->Clear();
+                                                                 InitBoard();
+                                                                 return builtLayout_;
+                                                             },
+                                                             [this] {
+                                                                 Grid1->Invalidate();
+                                                                 DescribeBoard(builtLayout_);
+                                                             }});
+    Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
+    Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
     NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
@@ -345,7 +361,9 @@ void TForm1::DescribeControls()
 
 void TForm1::DescribeBoard(const TLayout& layout)
 {
-    const QString description = BoardDescription(layout);
+    QString description = BoardDescription(layout);
+    if (const QString news = game_ ? game_->Status() : QString(); !news.isEmpty())
+        description += u' ' + news;
     // Tools hear of every change of it, so only of real ones.
     if (Grid1->accessibleDescription() != description)
         Grid1->setAccessibleDescription(description);
@@ -451,6 +469,7 @@ void TForm1::FitToBoard()
 
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
+    game_->End();
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
 }
 
@@ -482,6 +501,7 @@ QString TForm1::LayoutLinkText() const
 void TForm1::ResetBtnClick(QObject* /*sender*/)
 {
     RequestStop();
+    game_->End();
     log_->Clear();
     InitBoard();
 }
@@ -506,7 +526,13 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
-    layouts_->Popup(at, [this] { ShowAbout(); });
+    game_->UpdateActions();
+    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); });
+}
+
+void TForm1::Grid1CellPressed(int column, int row)
+{
+    game_->CellPressed(column, row);
 }
 
 void TForm1::ShowAbout()

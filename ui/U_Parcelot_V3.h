@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccessibleUpdates;
+class GameCommand;
 class LayoutCommands;
 class QAction;
 class SolveCommand;
@@ -66,6 +67,13 @@ public:
     void ProgressBoxClick(QObject* sender);
 
     void InitBoard();
+
+    // A left click on a cell, or Space on the current one: a move of the
+    // game, when one is on.
+    void Grid1CellPressed(int column, int row);
+    // The user's game on the board, its menu entries and keys.
+    GameCommand& GameCmd() { return *game_; }
+    const GameCommand& GameCmd() const { return *game_; }
 
     // The board's context menu, at a point of the board.
     void Grid1ContextPopup(const QPoint& at);
@@ -125,7 +133,8 @@ private:
     void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
-    // The board's description for assistive tools: its side and its stars.
+    // The board's description for assistive tools: its side and its stars,
+    // and in a game, the game's news.
     void DescribeBoard(const TLayout& layout);
 
     // Room for a figure number of two digits in a cell, and the font that
@@ -147,6 +156,8 @@ private:
     std::unique_ptr<SolveCommand> solve_;
     // The layouts the user brings, and the board's menu.
     std::unique_ptr<LayoutCommands> layouts_;
+    // The user's game on the board.
+    std::unique_ptr<GameCommand> game_;
     // Tells assistive tools of the board's and the log's changes, in batches.
     AccessibleUpdates* updates_ = nullptr;
     // Every line of the log, and its emptying.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # parcelot --explain and --grade without a display: the steps, the board and
 # the grade; JSON Lines that replay to the board they end with; every shared
-# puzzle solved by reasoning; the exit statuses of each end, and bad command
-# lines.
+# puzzle solved by reasoning; the exit statuses of each end (a board the
+# techniques leave stuck included), and bad command lines.
 # Usage: explain_cli_test.sh PARCELOT PUZZLES_FILE
 set -uo pipefail
 parcelot=$1
@@ -100,6 +100,18 @@ run "no solution, grade" $none 1 "$broken" "" --grade "$work/none.txt"
 run "no solution, guesses" $none 1 ".*"$'\n'"$broken" "" --explain --guess "$work/none.txt"
 run "no solution, JSON" $none 1 ".*" "" --explain --json "$work/none.txt"
 json_ok 6 "no solution"
+
+# Stuck: a board with one solution that the techniques do not finish
+# (tests/data/stuck-10x10-2stars.txt); one guess does.
+stuck="$(dirname "$puzzles")/stuck-10x10-2stars.txt"
+stuck_grade='no grade: stuck after [0-9]+ steps, tier [1-5] reached'
+run "stuck" $none 5 "($line"$'\n'")+No technique applies after [0-9]+ steps\. The cells known so far \(\? not known\):"$'\n'"([?*0-9]{10}"$'\n'"){10}$stuck_grade" "" --explain "$stuck"
+run "stuck, grade" $none 5 "$stuck_grade" "" --grade "$stuck"
+run "stuck, JSON" $none 5 ".*" "" --explain --json "$stuck"
+json_ok 10 stuck
+run "stuck, guesses" $none 5 "($line"$'\n'"|[0-9]+\. Guess: No technique applies: guess a star at row [0-9], column [0-9]\. It leads [^"$'\n'"]*"$'\n'")+([*0-9]{10}"$'\n'"){10}grade 6 \((a guess|[0-9]+ guesses)\), [0-9]+ steps" "" --explain --guess "$stuck"
+[ "$(grep -o '\*' "$work/out" | wc -l)" -eq 20 ] || { echo "FAIL stuck, guesses: stars on the board"; status=1; }
+run "stuck, guesses, grade" $none 5 "grade 6 \((a guess|[0-9]+ guesses)\), [0-9]+ steps" "" --grade --guess "$stuck"
 
 # Every shared puzzle, solved by reasoning alone.
 while read -r name side stars link _; do

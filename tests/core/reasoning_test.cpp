@@ -1,11 +1,13 @@
 // The reasoning engine: every deduction it makes, on every shared puzzle and
 // on thousands of layouts cut at random, agrees with every solution, found
-// here by a plain search of the test's own; a layout with several solutions
+// here by a plain search of the test's own (on the shared puzzles past
+// 10 x 10, listed by the count and checked here); a layout with several solutions
 // leaves it stuck, and guesses go on to one of them. Next from partial
 // states of marks, the grade, and each technique met at least once.
 #include "grown_layout.h"
 #include "reasoning.h"
 #include "shared_puzzles.h"
+#include "solutions.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,52 @@ std::vector<Stars> AllSolutions(const TLayout& layout, size_t limit)
             figureLeft[static_cast<size_t>(figure[static_cast<size_t>(r * n + c)])]++;
     };
     row(row, 0);
+    return found;
+}
+
+// Whether s is a solution of layout: k stars in every row, column and
+// figure, none touching another.
+bool IsSolution(const TLayout& layout, const Stars& s)
+{
+    const int n = layout.Side;
+    std::vector<int> rows(static_cast<size_t>(n), 0), columns(rows), figures(rows);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            if (!s[static_cast<size_t>(r * n + c)])
+                continue;
+            ++rows[static_cast<size_t>(r)];
+            ++columns[static_cast<size_t>(c)];
+            ++figures[static_cast<size_t>(layout.Table[static_cast<size_t>(r * n + c)] - 1)];
+            for (int dr = 0; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if ((dr || dc > 0) && r + dr < n && c + dc >= 0 && c + dc < n &&
+                        s[static_cast<size_t>((r + dr) * n + c + dc)])
+                        return false;
+        }
+    for (int i = 0; i < n; ++i)
+        if (rows[static_cast<size_t>(i)] != layout.Stars || columns[static_cast<size_t>(i)] != layout.Stars ||
+            figures[static_cast<size_t>(i)] != layout.Stars)
+            return false;
+    return true;
+}
+
+// The solutions of a shared puzzle, up to limit. Up to 10 x 10 the search
+// above lists them; on the bigger boards it takes a minute for some (15 x 15
+// with three stars), so there the count lists them, each checked here to be
+// a solution (the count itself is checked against an enumeration of its own
+// in the layout tests and by the plain search in the command line's).
+std::vector<Stars> SharedSolutions(const TLayout& layout, size_t limit)
+{
+    if (layout.Side <= 10)
+        return AllSolutions(layout, limit);
+    std::vector<Stars> found;
+    CountLayoutSolutions(layout, static_cast<int64_t>(limit), [&](std::span<const TPoint> stars) {
+        Stars s(static_cast<size_t>(layout.Side * layout.Side), 0);
+        for (const TPoint& cell : stars)
+            s[static_cast<size_t>(cell.Y * layout.Side + cell.X)] = 1;
+        EXPECT_TRUE(IsSolution(layout, s));
+        found.push_back(std::move(s));
+    });
     return found;
 }
 
@@ -250,7 +299,7 @@ TEST(Reasoning, SolvesEverySharedPuzzleSoundly)
     ASSERT_GE(layouts.size(), 11u);
     for (const auto& [name, layout] : layouts) {
         SCOPED_TRACE(name);
-        const std::vector<Stars> solutions = AllSolutions(layout, 2);
+        const std::vector<Stars> solutions = SharedSolutions(layout, 2);
         ASSERT_EQ(solutions.size(), 1u);
         Replay(layout, solutions, tally);
         const Grade grade = GradeLayout(layout);
@@ -396,7 +445,7 @@ TEST(Reasoning, NextFromPartialMarksAgreesWithTheSolution)
     std::mt19937 random(28);
     for (const auto& [name, layout] : SharedLayouts()) {
         SCOPED_TRACE(name);
-        const Stars solution = AllSolutions(layout, 2).at(0);
+        const Stars solution = SharedSolutions(layout, 2).at(0);
         const Reasoner reasoner(layout);
         for (const double chance : {0.1, 0.3, 0.6}) {
             BoardMarks marks = SomeOf(solution, layout.Side, chance, random);
