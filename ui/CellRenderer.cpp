@@ -237,6 +237,11 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
             mark = &text;
         break;
     }
+    // A blank mark paints nothing (text is drawn without a background): it is
+    // left out, which spares a full paint, the first one at start-up among
+    // them, the text's shaping in every empty cell.
+    if (mark == &kBlankMark)
+        return;
     if (mark != &text || Grid1->Side() <= 10) {
         canvas.TextOut(left + Scaled(kMarkDx, *Grid1), top + Scaled(kMarkDy, *Grid1), *mark);
         return;

@@ -439,7 +439,8 @@ def bench_fast(app, runs=5):
     events.close()
     print(f"reverse run at the fast end, tool listening, {runs} runs: summary time median "
           f"{statistics.median(seconds) * 1000:.1f} ms ({', '.join(f'{s * 1000:.0f}' for s in seconds)}), "
-          f"press to box median {statistics.median(to_box) * 1000:.1f} ms; {events.count} events heard")
+          f"press to box median {statistics.median(to_box) * 1000:.1f} ms ({', '.join(f'{s * 1000:.0f}' for s in to_box)}); "
+          f"{events.count} events heard")
 
 
 def read_layout(path):
