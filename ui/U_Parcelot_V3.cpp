@@ -273,6 +273,7 @@ void TForm1::CreateControls()
                                                              }});
     Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
     Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
+    NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;

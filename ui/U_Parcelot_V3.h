@@ -48,7 +48,9 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
-    // The board's context menu; paste and copy are also its keys.
+    // The board's context menu; paste and copy are also its keys, and
+    // Ctrl+N the window's.
+    QAction* NewPuzzleAction;
     QAction* OpenLayoutAction;
     QAction* PasteLayoutAction;
     QAction* CopyLayoutAction;
@@ -92,7 +94,8 @@ public:
     // result box).
     bool Searching() const;
     // Whether a box of the window (the result box, the About box, a
-    // refusal), its file dialog or the board's menu is up.
+    // refusal), its file dialog, the dialog of "New puzzle…" or the board's
+    // menu is up.
     bool BoxUp() const;
     // Asks the running search to stop and drops a solve waiting for it.
     void RequestStop();
