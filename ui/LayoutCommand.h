@@ -1,8 +1,10 @@
 // The layout commands: layouts the user brings to the board (pasted,
-// dropped, opened from a file, the built-in one), the board's layout copied
-// as a link, and the board's context menu that offers them.
+// dropped, opened from a file, the built-in one, a new puzzle made), the
+// board's layout copied as a link, and the board's context menu that offers
+// them.
 #pragma once
 
+#include "NewPuzzleDialog.h"
 #include "layout.h"
 
 #include <QKeySequence>
@@ -30,6 +32,8 @@ public:
     LayoutCommands(QWidget& window, QWidget& board, QWidget& log, SolveCommand& solve,
                    std::function<void()> brought);
 
+    // "New puzzle…" (Ctrl+N anywhere in the window).
+    QAction* NewPuzzleAction;
     QAction* OpenAction;
     QAction* PasteAction;
     QAction* CopyAction;
@@ -63,6 +67,7 @@ public:
     void Drop(QDropEvent& event);
 
 private:
+    void NewPuzzleClick();
     void OpenClick();
     void PasteClick();
     void CopyClick();
@@ -80,4 +85,6 @@ private:
     // The layout the user brought, once one was; until then the board's is
     // the built-in one.
     std::optional<TLayout> layout_;
+    // What "New puzzle…" last asked for, offered again for the session.
+    PuzzleChoice puzzleChoice_;
 };

@@ -23,22 +23,26 @@ bool StringGrid::InRange(int column, int row) const
     return column >= 0 && column < side_ && row >= 0 && row < side_;
 }
 
-void StringGrid::SetSide(int side)
+void StringGrid::SetSide(int side, int leastCell)
 {
     side = std::clamp(side, 1, MaxSide);
-    if (side == side_)
+    leastCell = std::clamp(leastCell, SmallestCellSize, MinCellSize);
+    if (side == side_ && leastCell == leastCell_)
         return;
-    for (auto& column : cells_)
-        for (QString& text : column)
-            text.clear();
-    side_ = side;
-    cellSize_ = CellSizeFor(side);
+    leastCell_ = leastCell;
+    cellSize_ = CellSizeFor(side, leastCell);
     reachArea_ = QRect();
-    currentColumn_ = std::min(currentColumn_, side - 1);
-    currentRow_ = std::min(currentRow_, side - 1);
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
+    if (side != side_) {
+        for (auto& column : cells_)
+            for (QString& text : column)
+                text.clear();
+        side_ = side;
+        currentColumn_ = std::min(currentColumn_, side - 1);
+        currentRow_ = std::min(currentRow_, side - 1);
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+        }
     }
     Invalidate();
 }

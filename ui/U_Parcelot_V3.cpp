@@ -263,8 +263,7 @@ void TForm1::CreateControls()
             ResetBtnClick(this);
             return;
         }
-        Grid1->SetSide(layouts_->Layout().Side);
-        FitToBoard();
+        FitToBoard(layouts_->Layout().Side);
     });
     game_ = std::make_unique<GameCommand>(*Grid1, *log_, *solve_,
                                           GameCommand::Hooks{[this] {
@@ -278,6 +277,7 @@ void TForm1::CreateControls()
                                                              }});
     Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
     Grid1->CellNoteOf = [this](int c, int r) { return Grid1CellNote(c, r); };
+    NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;
@@ -312,8 +312,9 @@ void TForm1::CreateControls()
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
-    // Where designed, as far as the screen lets the whole window be seen.
-    PlaceOnScreen(*this, kWindowPos);
+    // Where designed, as far as the screen lets the whole window be seen;
+    // once the frame is known, the board's cells are sized for it.
+    PlaceOnScreen(*this, kWindowPos, [this] { FitToBoard(Grid1->Side()); });
     Grid1->setFocus();
 }
 
@@ -437,19 +438,33 @@ void TForm1::InitBoard()
     dots_.fill(false);
     roles_.fill(StepRole::None);
     // The grid takes the board's side first: the rebuild writes its cells.
-    Grid1->SetSide(builtLayout_.Side);
-    FitToBoard();
+    FitToBoard(builtLayout_.Side);
     DescribeBoard(builtLayout_);
     BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
-void TForm1::FitToBoard()
+int TForm1::LeastCellFor(int side) const
 {
+    const QSize room = RoomOnScreen(*this, kWindowPos);
+    for (int least = StringGrid::MinCellSize; least > StringGrid::SmallestCellSize; --least) {
+        const int growth = StringGrid::GrowthFor(side, least);
+        const QSize window = kClientSize + QSize(growth, growth);
+        if (room.isEmpty() || (window.width() <= room.width() && window.height() <= room.height()))
+            return least;
+    }
+    return StringGrid::SmallestCellSize;
+}
+
+void TForm1::FitToBoard(int side)
+{
+    Grid1->SetSide(side, LeastCellFor(side));
     const int growth = Grid1->Growth();
     if (growth == growth_)
         return;
     const int by = growth - growth_;
     growth_ = growth;
+    // The marks and the figure numbers follow the cells' size.
+    ApplyDrawingFont();
     // The board grows to the right and down from its corner; what lies below
     // it moves down, what lies beside it moves right, the log grows as high
     // as the board did, and the buttons below the log move down with it: the

@@ -53,7 +53,9 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
-    // The board's context menu; paste and copy are also its keys.
+    // The board's context menu; paste and copy are also its keys, and
+    // Ctrl+N the window's.
+    QAction* NewPuzzleAction;
     QAction* OpenLayoutAction;
     QAction* PasteLayoutAction;
     QAction* CopyLayoutAction;
@@ -113,7 +115,8 @@ public:
     // result box).
     bool Searching() const;
     // Whether a box of the window (the result box, the About box, a
-    // refusal), its file dialog or the board's menu is up.
+    // refusal), its file dialog, the dialog of "New puzzle…" or the board's
+    // menu is up.
     bool BoxUp() const;
     // Asks the running search to stop and drops a solve waiting for it.
     void RequestStop();
@@ -163,9 +166,15 @@ private:
     // fits it there (ApplyDrawingFont).
     int NumberRoom() const;
     QFont numberFont_;
-    // Makes room for the board where it grows (StringGrid::Growth): the
+    // The least cell size of a side x side board in this window: the
+    // readable one (StringGrid::MinCellSize) where the window with the board
+    // fits the room on its screen (RoomOnScreen), or as much less as it needs
+    // to, down to StringGrid::SmallestCellSize.
+    int LeastCellFor(int side) const;
+    // Gives the grid the side, with cells as large as LeastCellFor allows,
+    // and makes room for the board where it grows (StringGrid::Growth): the
     // controls move, and the window grows, by as much.
-    void FitToBoard();
+    void FitToBoard(int side);
     int growth_ = 0;
     // The places of the controls that move, as designed.
     QHash<const QWidget*, QRect> designed_;

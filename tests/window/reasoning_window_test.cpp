@@ -372,13 +372,13 @@ void ReasoningWindowTest::fromTheBoardsMenu()
     const QPoint inCell = form.Grid1->CellRect(2, 1).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, inCell, form.Grid1->mapToGlobal(inCell));
     QApplication::sendEvent(form.Grid1, &click);
-    // After the game's entries, a group of its own before the layouts'.
+    // After the game's entries, a group of its own before "New puzzle…".
     const qsizetype at = entries.indexOf(QStringLiteral("Solve it by reasoning"));
     QVERIFY2(at > 0, qPrintable(entries.join(", ")));
     QCOMPARE(entries.value(0), QStringLiteral("Solve it yourself"));
     QCOMPARE(entries.value(at - 1), QStringLiteral("-"));
     QCOMPARE(entries.value(at + 1), QStringLiteral("-"));
-    QCOMPARE(entries.value(at + 2), QString::fromUtf8("Open layout…"));
+    QCOMPARE(entries.value(at + 2), QString::fromUtf8("New puzzle…"));
     QCOMPARE(keys, QStringLiteral("Ctrl+R"));
     QVERIFY(form.pauses > 0);
     QVERIFY(!menuUpInTheRun);
