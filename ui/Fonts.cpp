@@ -65,18 +65,31 @@ QStringList PresentFamily(const QStringList& families)
 // The largest pixel size, at most height, whose character cell fits in height.
 int FittingPixelSize(QFont font, int height, const QPaintDevice* device)
 {
+    // The cell's exact height too (unrounded ascent plus descent), from the
+    // same engine.
+    double exactHeight = 0;
     const auto cellHeight = [&](int size) {
         font.setPixelSize(size);
+        const QFontMetricsF exact = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
+        exactHeight = exact.height();
         return device ? QFontMetrics(font, device).height() : QFontMetrics(font).height();
+    };
+    // A scalable font's cell grows in proportion to its size, and its height
+    // in whole pixels, ascent and descent each rounded, is at least the exact
+    // height less a pixel. So where the next size's cell, scaled from this
+    // one's, comes out over a pixel and a quarter above height, that size
+    // cannot fit and is not measured: its engine would be built for nothing.
+    const auto nextCannotFit = [&](int size) {
+        return exactHeight * (size + 1) / size > height + 1.25;
     };
     // Each size measured loads a font engine of its own, so start where the
     // cell of a sans serif usually puts the answer (about 1.15 times the
-    // pixel size) and step from there: two sizes measured, as a rule. The
+    // pixel size) and step from there: one size measured, as a rule. The
     // cell grows with the size, so the first fit from above is the answer.
     const int top = std::max(height, 1);
     int size = std::clamp(height * 7 / 8, 1, top);
     if (cellHeight(size) <= height) {
-        while (size < top && cellHeight(size + 1) <= height)
+        while (size < top && !nextCannotFit(size) && cellHeight(size + 1) <= height)
             ++size;
         return size;
     }
