@@ -407,19 +407,24 @@ bool Counting(const View& v, Sink& sink, bool under)
             int lineNeed = 0;
             for (uint32_t bits = lines; bits; bits &= bits - 1)
                 lineNeed += v.Need[LineUnit(p, rows, std::countr_zero(bits))];
+            // The figures counted, as bits: tried for thousands of sets of
+            // lines, most of which count nothing.
             int figureNeed = 0;
-            std::vector<int> figures;
+            uint32_t figureBits = 0;
             for (int fig = 0; fig < p.N; ++fig) {
                 const uint32_t spans = figureLines[dir][fig];
                 if (!spans)
                     continue;
                 if (under ? (spans & ~lines) == 0 : (spans & lines) != 0) {
                     figureNeed += v.Need[p.FigureUnit(fig)];
-                    figures.push_back(fig);
+                    figureBits |= 1u << fig;
                 }
             }
-            if (figureNeed != lineNeed || figures.empty())
+            if (figureNeed != lineNeed || !figureBits)
                 return false;
+            std::vector<int> figures;
+            for (uint32_t bits = figureBits; bits; bits &= bits - 1)
+                figures.push_back(std::countr_zero(bits));
             const CellMask band = LinesMask(p, rows, lines);
             CellMask inFigures;
             for (int fig : figures)
