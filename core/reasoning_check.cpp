@@ -105,21 +105,7 @@ bool BreakCheck::Broken(const State& s, bool unitsOnly)
     // New stars that touch a star.
     if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
         return true;
-    if (unitsOnly)
-        return Check(s, changed, true);
-    // The placements of groups that share units meet the same states again.
-    uint64_t key = 1469598103934665603ull;
-    for (int r = 0; r < n; ++r) {
-        key = (key ^ s.Star.Row[r]) * 1099511628211ull;
-        key = (key ^ s.NoStar.Row[r]) * 1099511628211ull;
-    }
-    key = key * 2 + (unitsOnly ? 1 : 0);
-    if (const auto it = seen_.find(key); it != seen_.end() && it->second.Star == s.Star && it->second.NoStar == s.NoStar)
-        return it->second.broken;
-    const bool broken = Check(s, changed, unitsOnly);
-    if (seen_.size() < kMaxSeen)
-        seen_[key] = {s.Star, s.NoStar, broken};
-    return broken;
+    return Check(s, changed, unitsOnly);
 }
 
 bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)

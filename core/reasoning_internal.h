@@ -314,13 +314,6 @@ public:
 
 private:
     bool Check(const State& s, const CellMask& changed, bool unitsOnly);
-    struct Seen {
-        CellMask Star;
-        CellMask NoStar;
-        bool broken;
-    };
-    static constexpr size_t kMaxSeen = 20000;
-    std::unordered_map<uint64_t, Seen> seen_;
     struct Contribution {
         int most;
         int least;
