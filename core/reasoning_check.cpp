@@ -105,10 +105,18 @@ bool BreakCheck::Broken(const State& s, bool unitsOnly)
     // New stars that touch a star.
     if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
         return true;
-    return Check(s, changed, unitsOnly);
+    return Check(s, changed, unitsOnly ? Rules::Units : Rules::All);
 }
 
-bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
+bool BreakCheck::CountsBroken(const State& s)
+{
+    if (broken_)
+        return true;
+    const CellMask changed = (s.Star - base_.S.Star) | (s.NoStar - base_.S.NoStar);
+    return changed.Any() && Check(s, changed, Rules::Counts);
+}
+
+bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
 {
     const Puzzle& p = *base_.P;
     const int n = n_;
@@ -131,10 +139,10 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
         }
         cand[u] = &fresh[u];
         need[u] = p.K - stars;
-        if (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u]))
+        if (rules != Rules::Counts && (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u])))
             return true;
     }
-    if (unitsOnly)
+    if (rules == Rules::Units)
         return false;
     // Two neighbouring lines, one of them changed.
     for (int dir = 0; dir < 2; ++dir)

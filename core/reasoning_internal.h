@@ -311,9 +311,14 @@ public:
     explicit BreakCheck(const View& base);
     // unitsOnly: IsBroken's rules alone.
     bool Broken(const State& s, bool unitsOnly = false);
+    // The counts of lines alone, for a state whose stars keep apart and
+    // whose units are known to keep IsBroken's rules (a placement's, each
+    // unit checked as its marks were added).
+    bool CountsBroken(const State& s);
 
 private:
-    bool Check(const State& s, const CellMask& changed, bool unitsOnly);
+    enum class Rules { Units, All, Counts };
+    bool Check(const State& s, const CellMask& changed, Rules rules);
     struct Contribution {
         int most;
         int least;

@@ -242,7 +242,8 @@ private:
         State s = v_.S;
         s.Star |= leaf.stars;
         s.NoStar |= leaf.out;
-        return check_.Broken(s);
+        // Its stars keep apart and its units their rules: Choose saw to both.
+        return check_.CountsBroken(s);
     }
 
     void Unit(int i, const State& s)
