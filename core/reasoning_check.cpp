@@ -17,7 +17,13 @@ std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
 
 void View::Update(const View& base, const State& state)
 {
-    *this = base;
+    // The puzzle's units alone: the arrays hold room for the largest board.
+    P = base.P;
+    Memo = base.Memo;
+    Checks = nullptr;
+    const auto units = static_cast<size_t>(P->Units);
+    std::copy_n(base.Need.begin(), units, Need.begin());
+    std::copy_n(base.Cand.begin(), units, Cand.begin());
     S = state;
     const CellMask changed = (state.Star - base.S.Star) | (state.NoStar - base.S.NoStar);
     Unknown = base.Unknown - changed;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,8 @@ private:
     bool skipped_ = false;
 };
 
+class BreakCheck;
+
 // A state seen unit by unit: what each unit still needs and the cells left
 // to it.
 struct View {
@@ -102,6 +105,10 @@ struct View {
     std::array<uint64_t, 2> Focus{};
     // The explanation's memo, where there is one.
     ScanMemo* Memo = nullptr;
+    // Where the step keeps the check of states that add marks to this view
+    // (BreakCheck, made by the first supposing technique that asks, for the
+    // others after it), where it keeps one.
+    std::unique_ptr<BreakCheck>* Checks = nullptr;
 
     void Build(const Puzzle& puzzle, const State& state);
     // The same view after more marks, worked out for the units they are in,
