@@ -46,9 +46,16 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
             continue;
         CellMask left;
         int count = 0;
-        for (int r = 0; r < n; ++r) {
-            left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
-            count += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        if (p.IsRow(u)) {
+            // A row's cells are in its own row of the mask alone.
+            left.Row[u] = p.Unit[u].Row[u] & ~s.Star.Row[u] & ~s.NoStar.Row[u];
+            count = Bits(p.Unit[u].Row[u] & s.Star.Row[u]);
+        } else {
+            for (int r = 0; r < n; ++r) {
+                left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
+                if (const uint32_t star = p.Unit[u].Row[r] & s.Star.Row[r])
+                    count += Bits(star);
+            }
         }
         const int need = p.K - count;
         if (need < 0 || (need > 0 && RoomFor(left, need, n) < need))
@@ -132,19 +139,27 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
     int need[kMaxUnits];
     const CellMask* cand[kMaxUnits];
     std::array<CellMask, kMaxUnits>& fresh = fresh_;
+    for (int u = 0; u < p.Units; ++u)
+        need[u] = base_.Need[u];
+    // What each unit needs less the new stars in it: a few cells.
+    (s.Star - base_.S.Star).ForEach([&](int r, int c) {
+        --need[p.RowUnit(r)];
+        --need[p.ColumnUnit(c)];
+        --need[p.FigureUnit(p.FigureOf[r][c])];
+    });
     for (int u = 0; u < p.Units; ++u) {
         if (!inFocus(u)) {
-            need[u] = base_.Need[u];
             cand[u] = &base_.Cand[u];
             continue;
         }
-        int stars = 0;
-        for (int r = 0; r < n; ++r) {
-            fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
-            stars += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        if (p.IsRow(u)) {
+            // A row's cells are in its own row of the mask alone.
+            fresh[u].Row[u] = p.Unit[u].Row[u] & unknown.Row[u];
+        } else {
+            for (int r = 0; r < n; ++r)
+                fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
         }
         cand[u] = &fresh[u];
-        need[u] = p.K - stars;
         if (rules != Rules::Counts && (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u])))
             return true;
     }
