@@ -317,6 +317,10 @@ CommandLine HandleCommandLine(int argc, char* argv[])
         }
         if (arg == "--explain" || arg == "--grade" || arg == "--guess" || arg == "--json")
             continue; // here only beside --help or --version
+        if (arg == "--generate" || arg == "--seed" || arg == "--table") {
+            i += arg == "--generate" ? 2 : arg == "--seed" ? 1 : 0; // their values
+            continue; // here only beside --help or --version
+        }
 
         if (arg.size() > 1 && arg[0] == '-') {
             std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);

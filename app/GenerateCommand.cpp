@@ -155,13 +155,12 @@ std::optional<int> HandleGenerateCommand(int argc, char* argv[], int (*usageErro
         std::string text = link + "\n";
         if (o.table)
             text = (made.size() > 1 ? "\n" : "") + text + Table(puzzle.Layout);
-        std::fputs(text.c_str(), stdout);
-        std::fflush(stdout);
+        // A full disk or a closed standard output ends the work: the
+        // command line reports it (exit status 4) once this returns.
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+            return 1;
         std::fprintf(stderr, "parcelot: seed %llu, grade %d, %s\n", static_cast<unsigned long long>(seed),
                      puzzle.Grade, Candidates(puzzle.Candidates).c_str());
     }
-    // A full disk or a closed pipe is an error, not a silent success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        return 1;
     return 0;
 }

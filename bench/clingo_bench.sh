@@ -106,6 +106,7 @@ awk '{ r = $NF; if (NR == 1 || r > worst) worst = r; if (NR == 1 || r < best) be
                   NR, worst, best, sum / NR }' "$work/ratios"
 
 count_beside "$here/data/many_solutions.txt" | sed 's/$/ (target 2)/'
+count_beside "$here/data/one_star_big.txt" | sed 's/$/ (target: under a second)/'
 
 # The hardest shared 10 x 10 two-star puzzle by its grade, explained.
 best="" best_key=-1

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <random>
@@ -53,7 +54,7 @@ uint64_t FreshSeed()
     std::random_device device;
     const uint64_t entropy = (static_cast<uint64_t>(device()) << 32) ^ device();
     const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    static uint64_t calls = 0;
+    static std::atomic<uint64_t> calls{0};
     PuzzleRandom mix(entropy ^ (now * 0x9e3779b97f4a7c15ULL) ^ ++calls);
     return mix.Next();
 }
@@ -69,6 +70,9 @@ std::string Stars(int64_t n)
 {
     return Num(n) + (n == 1 ? " star" : " stars");
 }
+
+// The largest side where counting leads a candidate to one solution.
+constexpr int32_t kCountedSide = 10;
 
 // Cells are numbered row by row: cell = row * side + column.
 struct Board {
@@ -244,6 +248,99 @@ std::vector<int32_t> GrowRegions(int32_t side, const std::vector<bool>& star, Pu
     }
 }
 
+// One star, a figure around each, grown so that tier 1 alone nearly solves
+// the board: the stars are taken in the order of their rows or columns,
+// from a random side of the board, and a cell joins only the figure of a
+// star after the first one that rules it out (in its row or column, or
+// beside it). Tier 1 then solves the board figure by figure in that order,
+// each left with its star alone. A figure so grows freely over the lines
+// before its star's, which leaves few cells shut in among figures that may
+// not take them; those few, and the cells beyond them, grow freely, and the
+// counter and the climb mend what tier 1 then leaves open. The regions grow
+// at rates of their own as GrowRegions's do.
+bool GrowInOrder(int32_t side, const std::vector<bool>& star, PuzzleRandom& random, std::vector<int32_t>& region)
+{
+    const int32_t cells = side * side;
+    std::vector<int32_t> starCells;
+    for (int32_t i = 0; i < cells; ++i)
+        if (star[static_cast<size_t>(i)])
+            starCells.push_back(i);
+    std::vector<int32_t> order(starCells.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int32_t>(i);
+    const uint32_t sweep = random.Below(4);
+    const auto key = [&](int32_t r) {
+        const int32_t at = starCells[static_cast<size_t>(r)];
+        const int32_t line = sweep < 2 ? at / side : at % side;
+        return sweep % 2 == 0 ? line : -line;
+    };
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key(a) < key(b); });
+    // rank[r]: when region r's star is placed; ruledOut[c]: the rank of the
+    // first star that rules cell c out.
+    std::vector<int32_t> rank(starCells.size());
+    for (size_t p = 0; p < order.size(); ++p)
+        rank[static_cast<size_t>(order[p])] = static_cast<int32_t>(p);
+    std::vector<int32_t> ruledOut(static_cast<size_t>(cells), cells);
+    region.assign(static_cast<size_t>(cells), -1);
+    for (size_t r = 0; r < starCells.size(); ++r) {
+        const int32_t at = starCells[r];
+        region[static_cast<size_t>(at)] = static_cast<int32_t>(r);
+        for (int32_t i = 0; i < cells; ++i) {
+            const int32_t dr = i / side - at / side;
+            const int32_t dc = i % side - at % side;
+            if (dr == 0 || dc == 0 || (dr * dr <= 1 && dc * dc <= 1))
+                ruledOut[static_cast<size_t>(i)] = std::min(ruledOut[static_cast<size_t>(i)], rank[r]);
+        }
+    }
+    std::vector<uint32_t> weight(starCells.size());
+    for (auto& w : weight) {
+        const uint32_t x = random.Below(4);
+        w = 1 + x * x;
+    }
+    int32_t left = cells - static_cast<int32_t>(starCells.size());
+    bool ordered = true;
+    std::vector<std::vector<int32_t>> free(starCells.size());
+    while (left > 0) {
+        for (auto& f : free)
+            f.clear();
+        for (int32_t i = 0; i < cells; ++i) {
+            if (region[static_cast<size_t>(i)] >= 0)
+                continue;
+            int32_t near[4];
+            const int n = SideNeighbours(side, i, near);
+            for (int j = 0; j < n; ++j) {
+                const int32_t r = region[static_cast<size_t>(near[j])];
+                if (r < 0 || (ordered && rank[static_cast<size_t>(r)] <= ruledOut[static_cast<size_t>(i)]))
+                    continue;
+                auto& f = free[static_cast<size_t>(r)];
+                if (f.empty() || f.back() != i)
+                    f.push_back(i);
+            }
+        }
+        uint32_t total = 0;
+        for (size_t r = 0; r < free.size(); ++r)
+            total += free[r].empty() ? 0 : weight[r];
+        if (total == 0) {
+            if (!ordered)
+                return false;
+            ordered = false;
+            continue;
+        }
+        uint32_t pick = random.Below(total);
+        size_t r = 0;
+        for (;; ++r) {
+            const uint32_t w = free[r].empty() ? 0 : weight[r];
+            if (pick < w)
+                break;
+            pick -= w;
+        }
+        region[static_cast<size_t>(free[r][random.Below(static_cast<uint32_t>(free[r].size()))])] =
+            static_cast<int32_t>(r);
+        --left;
+    }
+    return true;
+}
+
 // Puts the regions into groups of stars regions each that hang together:
 // the ungrouped region with the fewest ungrouped neighbours first, in a
 // random one of the groups it can be in. False when the work runs out.
@@ -363,6 +460,8 @@ private:
 bool GrowFigures(Board& board, PuzzleRandom& random)
 {
     const int32_t side = board.side;
+    if (board.stars == 1 && side > kCountedSide)
+        return GrowInOrder(side, board.star, random, board.figure);
     const std::vector<int32_t> region = GrowRegions(side, board.star, random);
     if (board.stars == 1) {
         board.figure = region;
@@ -456,6 +555,13 @@ std::vector<Move> Moves(const Board& board)
     return moves;
 }
 
+// Above it, how many times the moves and reasoning runs a candidate has.
+constexpr int32_t kLargeRoom = 2;
+
+// A reasoning run with tier 3 (one-step trials) or higher costs about as
+// much as this many with tiers 1 and 2: the work it counts for.
+constexpr int32_t kDeepRun = 4;
+
 // Other solutions looked at in a step towards one solution.
 constexpr int64_t kOthers = 16;
 // Moves weighed against each other in a step, and the count past which a
@@ -529,6 +635,8 @@ bool MakeUnique(Board& board, PuzzleRandom& random, const PuzzleLimits& limits, 
         size_t best = 0;
         int64_t fewest = kCountCeiling + 1;
         for (size_t i = 0; i < breaking.size(); ++i) {
+            if (i > 0 && limits.KeepGoing && !limits.KeepGoing(work.Candidates))
+                return work.Cancelled = true, false;
             const auto at = static_cast<size_t>(breaking[i].second.cell);
             layout.Table[at] = breaking[i].second.to + 1;
             ++work.Counts;
@@ -601,13 +709,14 @@ public:
     }
 
     // False when the moves or the reasoning runs run out first.
-    bool Run(PuzzleRandom& random, const PuzzleLimits& limits, int32_t& moved)
+    bool Run(PuzzleRandom& random, const PuzzleLimits& limits, int32_t room, int32_t& moved)
     {
-        const int64_t until = work_.Reasonings + limits.ReasoningsPerCandidate;
+        const int64_t runsUntil = work_.Runs + int64_t{room} * limits.ReasoningsPerCandidate;
         Standing now = Stand();
         int32_t stalls = 0;
         while (!now.reached) {
-            if (moved >= limits.MovesPerCandidate || work_.Reasonings >= until)
+            if (moved >= room * limits.MovesPerCandidate || work_.Runs >= runsUntil ||
+                work_.Reasonings >= limits.Reasonings)
                 return false;
             if (limits.KeepGoing && !limits.KeepGoing(work_.Candidates))
                 return work_.Cancelled = true, false;
@@ -623,10 +732,14 @@ public:
             size_t best = 0;
             Standing bestStanding;
             for (size_t i = 0; i < options.size() && !bestStanding.reached; ++i) {
+                // A reasoning run on a big board can take a while: a stop is
+                // asked between them.
+                if (i > 0 && limits.KeepGoing && !limits.KeepGoing(work_.Candidates))
+                    return work_.Cancelled = true, false;
                 const auto at = static_cast<size_t>(options[i].cell);
                 const int32_t from = board_.figure[at];
                 board_.figure[at] = options[i].to;
-                Standing s = Stand();
+                Standing s = Stand(now.solved);
                 board_.figure[at] = from;
                 if (s.score > bestStanding.score) {
                     bestStanding = std::move(s);
@@ -645,10 +758,26 @@ public:
     }
 
 private:
-    Standing Stand()
+    // Where the board has one solution now, a move that gives it another
+    // is worse than any that keeps it one: the counter, stopped at the
+    // second solution, tells that for less than a reasoning run, which
+    // is then not made. Such a move stands as one where nothing is known.
+    Standing Stand(bool keepsOne = false)
     {
-        ++work_.Reasonings;
-        Reach reach = ReachOf(AsLayout(board_), grade_ == 0 ? kAnyGradeTier : grade_);
+        const TLayout layout = AsLayout(board_);
+        if (keepsOne) {
+            ++work_.Counts;
+            if (CountLayoutSolutions(layout, 2) != 1) {
+                Standing none;
+                none.score = 0;
+                none.known.assign(static_cast<size_t>(board_.Cells()), false);
+                return none;
+            }
+        }
+        const int32_t tier = grade_ == 0 ? kAnyGradeTier : grade_;
+        work_.Reasonings += tier >= 3 ? kDeepRun : 1;
+        ++work_.Runs;
+        Reach reach = ReachOf(layout, tier);
         Standing s;
         s.known = std::move(reach.isKnown);
         s.score = reach.known;
@@ -691,7 +820,7 @@ int32_t LowestGrade(int32_t stars)
 
 int32_t HighestGrade(int32_t side, int32_t stars)
 {
-    if (stars > 1)
+    if (stars > 1 || side > kCountedSide)
         return kMaxGrade;
     return side <= 4 ? 2 : 3;
 }
@@ -727,7 +856,7 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
     Board board;
     board.side = request.Side;
     board.stars = request.Stars;
-    while (result.Candidates < limits.Candidates) {
+    while (result.Candidates < limits.Candidates && result.Reasonings < limits.Reasonings) {
         if (limits.KeepGoing && !limits.KeepGoing(result.Candidates)) {
             result.Cancelled = true;
             break;
@@ -735,17 +864,23 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
         ++result.Candidates;
         if (!RandomSolution(board.side, board.stars, random, board.star) || !GrowFigures(board, random))
             continue;
+        // Above 10 x 10 the other solutions a count finds crowd in one corner
+        // of the board while far more stay elsewhere: the climb's reasoning
+        // alone does better there, with more room. One-star boards of any
+        // side are grown nearly solved by tier 1 (GrowInOrder), and the few
+        // other solutions left the counter finds and breaks at once.
         int32_t moved = 0;
-        const bool unique = MakeUnique(board, random, limits, result, moved);
-        if (result.Cancelled)
-            break;
-        // Above 10 x 10 the other solutions a count finds crowd in a corner
-        // of the board, and the climb's reasoning does better from here.
-        if (!unique && board.side <= 10)
-            continue;
-        result.Unique += unique ? 1 : 0;
+        const bool large = board.side > kCountedSide;
+        if (!large || board.stars == 1) {
+            const bool unique = MakeUnique(board, random, limits, result, moved);
+            if (result.Cancelled)
+                break;
+            if (!unique)
+                continue;
+            ++result.Unique;
+        }
         GradeClimb climb(board, request.Grade, result);
-        if (!climb.Run(random, limits, moved)) {
+        if (!climb.Run(random, limits, large ? kLargeRoom : 1, moved)) {
             if (result.Cancelled)
                 break;
             continue;
@@ -754,7 +889,7 @@ GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits&
         // empty board with every tier.
         const TLayout layout = AsLayout(board);
         ++result.Counts;
-        ++result.Reasonings;
+        result.Reasonings += kDeepRun;
         const Reach reach = ReachOf(layout, kMaxGrade);
         if (CountLayoutSolutions(layout, 2) != 1 || !reach.solved ||
             (request.Grade != 0 && reach.tier != request.Grade))

@@ -48,15 +48,19 @@ struct PuzzleRequest {
 
 // The bound on the work, in units that do not depend on the machine's speed.
 struct PuzzleLimits {
-    // Layouts started from a fresh solution; each is improved until it has
-    // one solution, then graded.
+    // Layouts started from a fresh solution.
     int32_t Candidates = 60;
     // Cell moves made on one candidate towards one solution, and in all
-    // (towards the grade too), before it is given up.
+    // (towards the grade too), before it is given up; boards above 10 x 10
+    // have twice as many in all.
     int32_t MovesToOneSolution = 40;
     int32_t MovesPerCandidate = 100;
-    // Reasoning runs spent on one candidate's grade.
+    // Reasoning runs spent on one candidate's grade (twice as many
+    // above 10 x 10), and the reasoning work of the whole request, where a
+    // run with tier 3 or higher counts as 4, its cost beside one of tiers 1
+    // and 2.
     int32_t ReasoningsPerCandidate = 400;
+    int64_t Reasonings = 24'000;
     // Asked between candidates and moves; false ends the work (cancelled).
     std::function<bool(int32_t candidates)> KeepGoing;
 };
@@ -69,21 +73,24 @@ struct GeneratedPuzzle {
     std::string Reason;
     bool Cancelled = false;
     // The work done: candidates started (the one that made it included),
-    // those that reached one solution, cell moves made, counts of
-    // solutions and reasoning runs.
+    // those that reached one solution by counting, cell moves made, counts
+    // of solutions, the reasoning work (as PuzzleLimits counts it) and the
+    // reasoning runs.
     int32_t Candidates = 0;
     int32_t Unique = 0;
     int64_t Moves = 0;
     int64_t Counts = 0;
     int64_t Reasonings = 0;
+    int64_t Runs = 0;
 };
 
 // The grades a puzzle of the size can have. With more than one star no
 // deduction of tier 1 applies to the empty board (it needs a row, column or
 // figure with no more cells than stars, and a figure's cells touch), so
 // those start at grade 2. The highest were measured: one-star puzzles up to
-// 10 x 10 never needed tier 4 (4 x 4 ones never tier 3) in tens of
-// thousands made; puzzles with more stars reach grade 5.
+// 10 x 10 never needed tier 4 (4 x 4 ones never tier 3) in thousands made,
+// while puzzles with more stars reach grade 5; larger one-star boards are
+// left to the bound on the work.
 int32_t LowestGrade(int32_t stars);
 int32_t HighestGrade(int32_t side, int32_t stars);
 
@@ -97,11 +104,16 @@ std::string PuzzleRefusal(int64_t side, int64_t stars, int64_t grade);
 //
 // A candidate starts from a random solution (stars stars in every row and
 // column, none touching), a figure grown around each set of stars stars,
-// regions grown around each star and joined in sets. Cells then move from
-// figure to figure (never a star of that solution, and every figure kept in
-// one piece): first until the counter finds no other solution, each move
-// breaking some of the others, then towards the grade, weighed by how many
-// cells reasoning up to that tier knows and, once it knows them all, how
-// few the tier below does. A candidate that runs out of moves is dropped
-// for the next.
+// regions grown around each star and joined in sets (with one star, grown
+// in an order of the stars that tier 1 follows to the end, but for a few
+// cells). Cells then move from figure to figure (never a star of that
+// solution, and every figure kept in one piece): up to 10 x 10, and on
+// one-star boards of every side, first until the counter finds no other
+// solution, each move breaking some of the others; then towards the grade,
+// weighed by how many cells reasoning up to that tier knows and, once it
+// knows them all, whether a step needed that tier (a move that gives a
+// board of one solution another is turned away by the counter, stopped at
+// the second, before any reasoning). A candidate that runs
+// out of moves is dropped for the next. The counter has the last word on
+// the one solution.
 GeneratedPuzzle GeneratePuzzle(const PuzzleRequest& request, const PuzzleLimits& limits = {});

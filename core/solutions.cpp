@@ -209,26 +209,116 @@ private:
                 return {Lowest(cells), r};
     }
 
-    // The most stars a figure's open cells can hold: at most one in each
-    // 2 x 2 square of a tiling, whichever of the four.
-    int MostInFigure(const State& s, int f) const
+    // A figure's open cells in rows r and r + 1, seen through one of the
+    // 2 x 2 tilings of the board (columns paired from 0 or from 1): bit 2i of
+    // each word is the square's upper or lower cell in its left or right
+    // column (upperLeft, upperRight, lowerLeft, lowerRight).
+    struct Squares {
+        Line upperLeft = 0;
+        Line upperRight = 0;
+        Line lowerLeft = 0;
+        Line lowerRight = 0;
+        Line Any() const { return upperLeft | upperRight | lowerLeft | lowerRight; }
+    };
+
+    Line FigureRow(const State& s, int f, int r) const
     {
         const auto [first, last] = span_[At(f)];
-        std::array<std::array<int, 2>, 2> squares{};
-        std::array<Line, 2> pair{};
-        for (int r = first; r <= last + 1; ++r) {
-            const Line cells = r <= last ? s.rows[At(r)] & figure_[At(f)][At(r)] : 0;
-            for (size_t shift = 0; shift < 2; ++shift) {
-                pair[shift] |= cells;
-                if ((r + static_cast<int>(shift)) % 2 == 1 || r > last) {
-                    const Line p = pair[shift];
-                    squares[shift][0] += Bits((p | (p >> 1)) & 0x55555555u);
-                    squares[shift][1] += Bits((p | (p << 1)) & 0x55555555u);
-                    pair[shift] = 0;
-                }
+        return r >= first && r <= last ? s.rows[At(r)] & figure_[At(f)][At(r)] : 0;
+    }
+
+    static Squares SquaresOf(Line upper, Line lower, int columnPhase)
+    {
+        constexpr Line even = 0x55555555u;
+        upper <<= columnPhase;
+        lower <<= columnPhase;
+        return {upper & even, (upper >> 1) & even, lower & even, (lower >> 1) & even};
+    }
+
+    // The first row of the squares of a figure's rows in a tiling whose
+    // squares start on rows of the parity rowPhase.
+    int FirstSquareRow(int f, int rowPhase) const
+    {
+        const int first = span_[At(f)].first;
+        return ((first - rowPhase) & 1) != 0 ? first - 1 : first;
+    }
+
+    // How many squares of each of the four 2 x 2 tilings (rows paired from
+    // 0 or from 1, columns from 0 or from 1) hold open cells of a figure;
+    // each square holds one star at most.
+    std::array<int, 4> SquaresTaken(const State& s, int f) const
+    {
+        std::array<int, 4> taken{};
+        for (int rowPhase = 0; rowPhase < 2; ++rowPhase)
+            for (int r = FirstSquareRow(f, rowPhase); r <= span_[At(f)].second; r += 2) {
+                const Line upper = FigureRow(s, f, r);
+                const Line lower = FigureRow(s, f, r + 1);
+                for (int columnPhase = 0; columnPhase < 2; ++columnPhase)
+                    taken[At(2 * rowPhase + columnPhase)] +=
+                        Bits(SquaresOf(upper, lower, columnPhase).Any());
             }
+        return taken;
+    }
+
+    // A figure that needs as many stars as a tiling has squares holding its
+    // open cells has a star in each of them: a square with one open cell of
+    // it gets its star, and the cells that touch every open cell of the
+    // figure in a square close (the square's other cells, and beyond a pair
+    // of cells side by side the two cells next to the pair). Places one star
+    // or closes cells, and tells whether it did.
+    bool SettleTightFigure(State& s, int f, int need, const std::array<int, 4>& taken)
+    {
+        for (int tiling = 0; tiling < 4; ++tiling) {
+            if (taken[At(tiling)] != need)
+                continue;
+            const int rowPhase = tiling / 2;
+            const int columnPhase = tiling % 2;
+            bool closed = false;
+            for (int r = FirstSquareRow(f, rowPhase); r <= span_[At(f)].second; r += 2) {
+                const Line upper = FigureRow(s, f, r);
+                const Line lower = FigureRow(s, f, r + 1);
+                const Squares q = SquaresOf(upper, lower, columnPhase);
+                const Line any = q.Any();
+                if (any == 0)
+                    continue;
+                // Squares whose one open cell is in its upper or its lower row.
+                const Line upperOne = q.upperLeft ^ q.upperRight;
+                const Line lowerOne = q.lowerLeft ^ q.lowerRight;
+                const Line one = (upperOne ^ lowerOne) & ~(q.upperLeft & q.upperRight) &
+                                 ~(q.lowerLeft & q.lowerRight);
+                if (one != 0) {
+                    const int at = Lowest(one);
+                    const Line bit = Line{1} << at;
+                    const bool inUpper = (upperOne & bit) != 0;
+                    const Line left = inUpper ? q.upperLeft : q.lowerLeft;
+                    const int column = at + ((left & bit) != 0 ? 0 : 1) - columnPhase;
+                    Place(s, column, inUpper ? r : r + 1);
+                    return true;
+                }
+                // (Back in board columns: shifted by the tiling's phase.)
+                const auto board = [&](Line squares) { return squares >> columnPhase; };
+                const Line square = board(any | (any << 1));
+                const Line above = board(q.upperLeft & q.upperRight & ~(q.lowerLeft | q.lowerRight));
+                const Line below = board(q.lowerLeft & q.lowerRight & ~(q.upperLeft | q.upperRight));
+                const Line leftColumn = q.upperLeft & q.lowerLeft & ~(q.upperRight | q.lowerRight);
+                const Line rightColumn = q.upperRight & q.lowerRight & ~(q.upperLeft | q.lowerLeft);
+                const Line beside = board((leftColumn >> 1) | (rightColumn << 2));
+                const std::array<std::pair<int, Line>, 4> out{{
+                    {r, (square & ~upper) | beside},
+                    {r + 1, (square & ~lower) | beside},
+                    {r - 1, above | (above << 1)},
+                    {r + 2, below | (below << 1)},
+                }};
+                for (const auto& [row, cells] : out)
+                    if (row >= 0 && row < side_ && (s.rows[At(row)] & cells) != 0) {
+                        CloseInRow(s, row, cells);
+                        closed = true;
+                    }
+            }
+            if (closed)
+                return true;
         }
-        return std::min({squares[0][0], squares[0][1], squares[1][0], squares[1][1]});
+        return false;
     }
 
     // Brings s to what follows from it without guessing, looking at the
@@ -269,8 +359,15 @@ private:
             }
             if (u >= 2 * side_) {
                 // Four open cells or more to a star cannot fall short.
-                if (open < 4 * need && MostInFigure(s, u - 2 * side_) < need)
+                if (open >= 4 * need)
+                    continue;
+                const int f = u - 2 * side_;
+                const std::array<int, 4> taken = SquaresTaken(s, f);
+                const int most = *std::min_element(taken.begin(), taken.end());
+                if (most < need)
                     return false;
+                if (most == need && SettleTightFigure(s, f, need, taken))
+                    Recheck(s, u);
                 continue;
             }
             const bool row = u < side_;

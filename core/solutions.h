@@ -23,10 +23,13 @@ bool CountableLayout(const TLayout& layout);
 // open cells for its stars (a line holds a star in every other cell at
 // most, a figure one in each 2 x 2 square), or a pair of neighbouring rows
 // or columns, ends the branch; one with just enough open cells gets its
-// stars; a band of rows or columns whose stars the figures within it must
-// give, or can only just give, closes the cells that cannot take part; and
-// every open cell where a star would end the branch at once closes. Every
-// placement it counts is one on which the rule holds for every star.
+// stars; a figure with no more squares of a 2 x 2 tiling than stars has a
+// star in each, so that a square with one open cell of it gets the star
+// and the cells touching all its open cells in a square close; a band of
+// rows or columns whose stars the figures within it must give, or can only
+// just give, closes the cells that cannot take part; and every open cell
+// where a star would end the branch at once closes. Every placement it
+// counts is one on which the rule holds for every star.
 int64_t CountLayoutSolutions(const TLayout& layout,
                              int64_t stopAt = std::numeric_limits<int64_t>::max());
 

@@ -56,8 +56,11 @@ void AccessibleUpdates::accessibilityActiveChanged(bool active)
     Install();
     changed_ = 0;
     for (int r = 0; r < grid_.RowCount(); ++r)
-        for (int c = 0; c < grid_.ColCount(); ++c)
-            told_[static_cast<size_t>(r * StringGrid::MaxSide + c)] = grid_.State(c, r);
+        for (int c = 0; c < grid_.ColCount(); ++c) {
+            const size_t at = static_cast<size_t>(r * StringGrid::MaxSide + c);
+            told_[at] = grid_.State(c, r);
+            toldNotes_[at] = grid_.Note(c, r);
+        }
 }
 
 bool AccessibleUpdates::Listening()
@@ -233,10 +236,11 @@ void AccessibleUpdates::Report()
             if (!changed.test(at))
                 continue;
             const CellState state = grid_.State(c, r);
-            CellState& told = told_[at];
-            if (state == told)
+            QString note = grid_.Note(c, r);
+            if (state == told_[at] && note == toldNotes_[at])
                 continue;
-            told = state;
+            told_[at] = state;
+            toldNotes_[at] = std::move(note);
             if (QAccessibleInterface* cell = cells->cellAt(r, c)) {
                 // The state is part of the cell's name.
                 QAccessibleEvent event(cell, QAccessible::NameChanged);

@@ -80,6 +80,8 @@ private:
 
     StringGrid::CellSet changed_ = 0;
     std::array<CellState, StringGrid::MaxSide * StringGrid::MaxSide> told_{};
+    // The cells' notes last told (StringGrid::Note), empty for most.
+    std::array<QString, StringGrid::MaxSide * StringGrid::MaxSide> toldNotes_{};
 
     // What was kept of the log's events since the last report: one insertion
     // (text added at one place, piece after piece), the caret's last place

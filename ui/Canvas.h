@@ -28,6 +28,16 @@ public:
     void LineTo(int x, int y);
     // Text in the current font with the top-left corner of its cell at (x, y).
     void TextOut(int x, int y, const QString& text);
+    // The same, centred in rect.
+    void TextIn(const QRect& rect, const QString& text);
+    // A square frame just inside rect in the pen's colour and width, solid
+    // or dashed by the pen's style.
+    void Frame(const QRect& rect);
+    // Lines from the bottom left to the top right across rect, every
+    // spacing pixels, in the pen's colour and width, clipped to rect.
+    void Hatch(const QRect& rect, int spacing);
+    // A disc in the pen's colour.
+    void Disc(const QPoint& centre, int radius);
 
     // Set by the grid for the length of one paint.
     QPainter* painter = nullptr;

@@ -1,5 +1,6 @@
 // Drawing of one board cell, and the choice of the board font.
 #include "Fonts.h"
+#include "GameCommand.h"
 #include "ReadableColour.h"
 #include "StringGrid.h"
 #include "U_Parcelot_V3.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr QColor kOutlineColour{0, 0, 255};
+// A game's mistakes: red hatching, a frame and a "!"; a hint's cells: teal
+// frames, dashed on what it rests on, solid on what it concludes, and a "×"
+// on a mark to take away. Told apart by their shapes and symbols as much as
+// by their colours, and each colour kept readable as text on the cells'
+// background.
+constexpr QColor kMistakeColour{200, 0, 0};
+constexpr QColor kHintColour{0, 128, 128};
+constexpr double kSymbolContrast = 4.5;
 // A line's contrast with its background, at the least (WCAG 2's for the parts
 // of a picture that must be seen).
 constexpr double kOutlineContrast = 3.0;
@@ -46,6 +55,27 @@ QColor OutlineColourOn(const QColor& background)
     return last;
 }
 
+// The wanted colour, readable as text on the cells' background; kept for the
+// last background, as the outlines' is.
+QColor SymbolColourOn(const QColor& wanted, const QColor& background)
+{
+    struct Kept {
+        QRgb wanted = 0;
+        QRgb background = 0;
+        QColor colour;
+    };
+    static Kept kept[2];
+    Kept& slot = kept[wanted == kMistakeColour ? 0 : 1];
+    if (!slot.colour.isValid() || slot.wanted != wanted.rgba() ||
+        slot.background != background.rgba()) {
+        slot = {wanted.rgba(), background.rgba(), ReadableOn(wanted, {background}, kSymbolContrast)};
+    }
+    return slot.colour;
+}
+
+const QString kMistakeSymbol = QStringLiteral("!");
+const QString kTakeAwaySymbol = QStringLiteral("\u00d7");
+
 } // namespace
 
 void TForm1::ApplyDrawingFont()
@@ -74,6 +104,16 @@ CellState TForm1::Grid1CellState(int c, int r) const
 {
     const bool onBoard = c >= 0 && r >= 0 && c < static_cast<int>(GridDef.size()) &&
                          r < static_cast<int>(GridDef[c].size());
+    if (game_ && game_->Playing()) {
+        switch (game_->MarkAt(c, r)) {
+        case CellMark::Star:
+            return CellState::Star;
+        case CellMark::NoStar:
+            return CellState::NoStar;
+        case CellMark::Unknown:
+            return CellState::Empty;
+        }
+    }
     if (onBoard && GridDef[c][r] == StarMarkFor(static_cast<int32_t>(GridDef.size())))
         return CellState::Star;
     if (StringGrid::Marked(Grid1->Cell(c, r)))
@@ -118,6 +158,66 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.LineTo(right, bottom);
     }
 
+    const bool mistake = game_ && game_->InMistake(c, r);
+    const GameCommand::HintRole hint = game_ ? game_->HintAt(c, r) : GameCommand::HintRole::None;
+    const QColor background = canvas.Brush.color();
+    // Small cells (boards from 13 x 13) have room for the frames and the
+    // hatching, not for the symbols in the corners.
+    const bool roomy = rect.width() >= 30;
+    const int thin = roomy ? Scaled(2, *Grid1) : 2;
+    // Inside the outlines, and on a cell with room, inside the focus mark.
+    const int inset = (Grid1->OutlineWidth() + 1) / 2 + (roomy ? 3 : 1);
+    const QRect inner = rect.adjusted(inset, inset, -inset, -inset);
+    if (mistake) {
+        canvas.Pen = QPen(SymbolColourOn(kMistakeColour, background), roomy ? thin : 1);
+        canvas.Hatch(inner, roomy ? rect.width() / 5 : 5);
+        canvas.Pen.setWidth(thin);
+        canvas.Frame(inner);
+    }
+    if (hint != GameCommand::HintRole::None) {
+        const QColor colour = SymbolColourOn(kHintColour, background);
+        const bool restsOn = hint == GameCommand::HintRole::RestsOn;
+        QPen pen(colour, restsOn ? thin : std::max(2, Scaled(4, *Grid1)));
+        if (restsOn)
+            pen.setDashPattern({2.0, 1.5});
+        canvas.Pen = pen;
+        canvas.Frame(inner);
+        // What it concludes, in the hint's colour: a star to put, a dot for
+        // no star.
+        const int radius = std::max(2, rect.width() / 9);
+        if (hint == GameCommand::HintRole::NoStar && game_->MarkAt(c, r) != CellMark::NoStar) {
+            canvas.Pen = QPen(colour);
+            canvas.Disc(rect.center(), radius);
+        }
+        if (hint == GameCommand::HintRole::Star && game_->MarkAt(c, r) != CellMark::Star) {
+            const QColor ink = canvas.FontColor;
+            canvas.FontColor = colour;
+            canvas.TextOut(left + Scaled(kMarkDx, *Grid1), top + Scaled(kMarkDy, *Grid1), kStarMark);
+            canvas.FontColor = ink;
+        }
+    }
+    // Symbols in the bottom corners, below the star's place.
+    const auto corner = [&](const QString& symbol, const QColor& colour, bool atRight) {
+        const QFont font = canvas.Font;
+        const QColor ink = canvas.FontColor;
+        QFont small = font;
+        small.setPixelSize(std::max(8, rect.height() * 9 / 20));
+        canvas.Font = small;
+        canvas.FontColor = colour;
+        // On a patch of the background, clear of the hatching.
+        const int size = std::max(9, rect.height() / 2 - 2);
+        const QRect box = atRight ? QRect(inner.right() + 1 - size, inner.bottom() + 1 - size, size, size)
+                                  : QRect(inner.left(), inner.bottom() + 1 - size, size, size);
+        canvas.FillRect(box);
+        canvas.TextIn(box, symbol);
+        canvas.Font = font;
+        canvas.FontColor = ink;
+    };
+    if (mistake && roomy)
+        corner(kMistakeSymbol, SymbolColourOn(kMistakeColour, background), true);
+    if (hint == GameCommand::HintRole::TakeAway && roomy)
+        corner(kTakeAwaySymbol, SymbolColourOn(kHintColour, background), false);
+
     const QString* mark = &kBlankMark;
     switch (Grid1CellState(c, r)) {
     case CellState::Star:
@@ -126,11 +226,22 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
     case CellState::UnderTest:
         mark = &kTestMark;
         break;
+    case CellState::NoStar: {
+        // A small dot in the text colour, in the middle of the cell.
+        canvas.Pen = QPen(canvas.FontColor);
+        canvas.Disc(rect.center(), std::max(2, rect.width() / 11));
+        return;
+    }
     case CellState::Empty:
         if (FigNbrBox->isChecked())
             mark = &text;
         break;
     }
+    // A blank mark paints nothing (text is drawn without a background): it is
+    // left out, which spares a full paint, the first one at start-up among
+    // them, the text's shaping in every empty cell.
+    if (mark == &kBlankMark)
+        return;
     if (mark != &text || Grid1->Side() <= 10) {
         canvas.TextOut(left + Scaled(kMarkDx, *Grid1), top + Scaled(kMarkDy, *Grid1), *mark);
         return;

@@ -1,5 +1,5 @@
 // Layouts the user brings to the board: pasted, dropped, opened from a file,
-// and the board's layout copied as a link.
+// made as a new puzzle, and the board's layout copied as a link.
 #include "LayoutCommand.h"
 
 #include "FileUrl.h"
@@ -71,6 +71,13 @@ LayoutCommands::LayoutCommands(QWidget& window, QWidget& board, QWidget& log,
                                SolveCommand& solve, std::function<void()> brought)
     : window_(window), board_(board), solve_(solve), brought_(std::move(brought))
 {
+    NewPuzzleAction = new QAction(QStringLiteral("New puzzle…"), &board);
+    NewPuzzleAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    // Anywhere in the window: the log has no use of its own for Ctrl+N.
+    NewPuzzleAction->setShortcutContext(Qt::WindowShortcut);
+    NewPuzzleAction->setShortcutVisibleInContextMenu(true);
+    board.addAction(NewPuzzleAction);
+    QObject::connect(NewPuzzleAction, &QAction::triggered, &board, [this] { NewPuzzleClick(); });
     OpenAction = new QAction(QStringLiteral("Open layout…"), &board);
     PasteAction = new QAction(QStringLiteral("Paste layout"), &board);
     PasteAction->setShortcuts(QKeySequence::Paste);
@@ -111,9 +118,16 @@ QString LayoutCommands::LinkText() const
     return QString::fromStdString(LayoutLink(Layout()));
 }
 
-void LayoutCommands::Popup(const QPoint& at, const std::function<void()>& about)
+void LayoutCommands::Popup(const QPoint& at, const QList<QAction*>& first,
+                           const std::function<void()>& about)
 {
     QMenu menu(&board_);
+    if (!first.isEmpty()) {
+        menu.addActions(first);
+        menu.addSeparator();
+    }
+    menu.addAction(NewPuzzleAction);
+    menu.addSeparator();
     menu.addActions({OpenAction, PasteAction, CopyAction, BuiltInAction});
     menu.addSeparator();
     const QAction* aboutAction = menu.addAction(QStringLiteral("About Parcelot"));
@@ -195,6 +209,24 @@ void LayoutCommands::BringData(const QMimeData* mime, const QString& from)
     }
     Refuse(QStringLiteral("%1 holds no text: a layout is a table of figure numbers or a link")
                      .arg(from));
+}
+
+void LayoutCommands::NewPuzzleClick()
+{
+    // A modal loop as the file dialog's: a close while it is up, the
+    // puzzle's making included, stops the work and closes the dialog, then
+    // the window.
+    NewPuzzleDialog dialog(puzzleChoice_);
+    if (solve_.WhileModal([&](const SolveCommand::ModalOpened& opened) {
+            opened(dialog);
+            Platform::ExecDialog(&window_, dialog);
+        })) {
+        window_.close();
+        return;
+    }
+    puzzleChoice_ = dialog.Choice();
+    if (dialog.result() == QDialog::Accepted)
+        Bring(dialog.Puzzle());
 }
 
 void LayoutCommands::OpenClick()

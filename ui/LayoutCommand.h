@@ -1,10 +1,13 @@
 // The layout commands: layouts the user brings to the board (pasted,
-// dropped, opened from a file, the built-in one), the board's layout copied
-// as a link, and the board's context menu that offers them.
+// dropped, opened from a file, the built-in one, a new puzzle made), the
+// board's layout copied as a link, and the board's context menu that offers
+// them.
 #pragma once
 
+#include "NewPuzzleDialog.h"
 #include "layout.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -27,6 +30,8 @@ public:
     LayoutCommands(QWidget& window, QWidget& board, QWidget& log, SolveCommand& solve,
                    std::function<void()> brought);
 
+    // "New puzzle…" (Ctrl+N anywhere in the window).
+    QAction* NewPuzzleAction;
     QAction* OpenAction;
     QAction* PasteAction;
     QAction* CopyAction;
@@ -40,15 +45,17 @@ public:
     // The board's layout, as the link "Copy layout as link" gives.
     QString LinkText() const;
 
-    // The board's context menu at a point of the board; about shows the
+    // The board's context menu at a point of the board: first the entries
+    // of other commands (the game's), then the layouts'; about shows the
     // About box, once the menu has closed.
-    void Popup(const QPoint& at, const std::function<void()>& about);
+    void Popup(const QPoint& at, const QList<QAction*>& first, const std::function<void()>& about);
 
     // A drag over the window: accepted when it could bring a layout.
     static void DragOver(QDropEvent& event);
     void Drop(QDropEvent& event);
 
 private:
+    void NewPuzzleClick();
     void OpenClick();
     void PasteClick();
     void CopyClick();
@@ -66,4 +73,6 @@ private:
     // The layout the user brought, once one was; until then the board's is
     // the built-in one.
     std::optional<TLayout> layout_;
+    // What "New puzzle…" last asked for, offered again for the session.
+    PuzzleChoice puzzleChoice_;
 };

@@ -23,22 +23,26 @@ bool StringGrid::InRange(int column, int row) const
     return column >= 0 && column < side_ && row >= 0 && row < side_;
 }
 
-void StringGrid::SetSide(int side)
+void StringGrid::SetSide(int side, int leastCell)
 {
     side = std::clamp(side, 1, MaxSide);
-    if (side == side_)
+    leastCell = std::clamp(leastCell, SmallestCellSize, MinCellSize);
+    if (side == side_ && leastCell == leastCell_)
         return;
-    for (auto& column : cells_)
-        for (QString& text : column)
-            text.clear();
-    side_ = side;
-    cellSize_ = CellSizeFor(side);
+    leastCell_ = leastCell;
+    cellSize_ = CellSizeFor(side, leastCell);
     reachArea_ = QRect();
-    currentColumn_ = std::min(currentColumn_, side - 1);
-    currentRow_ = std::min(currentRow_, side - 1);
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
-        QAccessible::updateAccessibility(&reset);
+    if (side != side_) {
+        for (auto& column : cells_)
+            for (QString& text : column)
+                text.clear();
+        side_ = side;
+        currentColumn_ = std::min(currentColumn_, side - 1);
+        currentRow_ = std::min(currentRow_, side - 1);
+        if (QAccessible::isActive()) {
+            QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+            QAccessible::updateAccessibility(&reset);
+        }
     }
     Invalidate();
 }
@@ -107,6 +111,11 @@ CellState StringGrid::State(int column, int row) const
     if (CellStateOf)
         return CellStateOf(column, row);
     return Marked(cells_[column][row]) ? CellState::UnderTest : CellState::Empty;
+}
+
+QString StringGrid::Note(int column, int row) const
+{
+    return InRange(column, row) && CellNoteOf ? CellNoteOf(column, row) : QString();
 }
 
 QRect StringGrid::CellRect(int column, int row) const
@@ -387,6 +396,12 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_End: c = side_ - 1; break;
         case Qt::Key_PageUp: r = 0; break;
         case Qt::Key_PageDown: r = side_ - 1; break;
+        case Qt::Key_Space:
+            event->accept();
+            SetKeyboardUser(true);
+            if (OnCellPressed)
+                OnCellPressed(c, r);
+            return;
         default: QFrame::keyPressEvent(event); return;
         }
     }
@@ -413,8 +428,11 @@ void StringGrid::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     for (int r = 0; r < side_; ++r)
         for (int c = 0; c < side_; ++c)
-            if (CellRect(c, r).contains(at))
+            if (CellRect(c, r).contains(at)) {
                 SetCurrent(c, r);
+                if (event->button() == Qt::LeftButton && OnCellPressed)
+                    OnCellPressed(c, r);
+            }
     QFrame::mousePressEvent(event);
 }
 

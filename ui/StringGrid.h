@@ -18,8 +18,9 @@
 #include <cstdint>
 #include <functional>
 
-// What a cell shows beside its figure.
-enum class CellState { Empty, UnderTest, Star };
+// What a cell shows beside its figure: nothing, the search's "?", a star, or
+// (in a game) the user's dot for no star.
+enum class CellState { Empty, UnderTest, Star, NoStar };
 
 class StringGrid : public QFrame {
     Q_OBJECT
@@ -30,27 +31,32 @@ public:
     // The 6 x 6 board's cells and grid lines; another side divides the same
     // area (Side() cells of CellSize(), each with its grid line after it), so
     // the board keeps its place and its outer size, as long as its cells are
-    // no smaller than MinCellSize. A side whose cells would be smaller has
-    // cells of MinCellSize, and the board grows by Growth().
+    // no smaller than the least cell size (MinCellSize). A side whose cells
+    // would be smaller has cells of the least size, and the board grows by
+    // Growth().
     static constexpr int DefaultColWidth = 44;
     static constexpr int GridLineWidth = 1;
     static constexpr int CellsArea = 6 * (DefaultColWidth + GridLineWidth);
     // The smallest cell in which a star, a "?", a figure number of two digits
     // and the outlines on every side still read clearly: 13 x 13 and larger
-    // boards have cells of this size.
+    // boards have cells of this size where the screen holds them.
     static constexpr int MinCellSize = 20;
+    // The least cell size on a screen too small for boards of MinCellSize:
+    // a star, an outline and two digits still show in it, smaller.
+    static constexpr int SmallestCellSize = 18;
 
-    // The cell size of a side x side board: 44 on 6 x 6.
-    static constexpr int CellSizeFor(int side)
+    // The cell size of a side x side board with cells of at least least
+    // pixels: 44 on 6 x 6.
+    static constexpr int CellSizeFor(int side, int least = MinCellSize)
     {
         const int shared = CellsArea / side - GridLineWidth;
-        return shared < MinCellSize ? MinCellSize : shared;
+        return shared < least ? least : shared;
     }
     // How much wider and higher than the 6 x 6 board's cells a side x side
-    // board's are: 0 up to 12 x 12.
-    static constexpr int GrowthFor(int side)
+    // board's are: 0 up to 12 x 12 (with cells of at least MinCellSize).
+    static constexpr int GrowthFor(int side, int least = MinCellSize)
     {
-        const int cells = side * (CellSizeFor(side) + GridLineWidth);
+        const int cells = side * (CellSizeFor(side, least) + GridLineWidth);
         return cells > CellsArea ? cells - CellsArea : 0;
     }
 
@@ -59,12 +65,14 @@ public:
     int Side() const { return side_; }
     // The width and the height of a cell: 44 on 6 x 6.
     int CellSize() const { return cellSize_; }
-    int Growth() const { return GrowthFor(side_); }
+    int Growth() const { return GrowthFor(side_, leastCell_); }
     // The width of the figures' outlines for this cell size: 3 on 6 x 6.
     int OutlineWidth() const;
-    // Makes the grid side x side (1 to MaxSide): when that is another side,
-    // every cell's text is emptied and the whole grid scheduled.
-    void SetSide(int side);
+    // Makes the grid side x side (1 to MaxSide), with cells of at least
+    // leastCell pixels (SmallestCellSize to MinCellSize): when that is
+    // another side, every cell's text is emptied; when anything changes, the
+    // whole grid is scheduled.
+    void SetSide(int side, int leastCell = MinCellSize);
 
     // (column, row, cell rectangle with right and bottom exclusive)
     using DrawCellHandler = std::function<void(int, int, const QRect&)>;
@@ -87,13 +95,22 @@ public:
     // texts.
     using CellsChangedHandler = std::function<void(CellSet cells)>;
 
+    // A left click on a cell, or Space on the current cell.
+    using CellPressedHandler = std::function<void(int column, int row)>;
+    // What assistive tools hear of a cell beyond its place, figure and state
+    // (a game's mistakes and hints on it); empty for nothing.
+    using CellNoteProvider = std::function<QString(int column, int row)>;
+
     explicit StringGrid(QWidget* parent = nullptr);
 
     DrawCellHandler OnDrawCell;
     CellStateProvider CellStateOf;
     CellsChangedHandler OnCellsChanged;
+    CellPressedHandler OnCellPressed;
+    CellNoteProvider CellNoteOf;
 
     CellState State(int column, int row) const;
+    QString Note(int column, int row) const;
 
     QString Cell(int column, int row) const;
     // The figure of a cell's text: the number before the search's mark.
@@ -165,6 +182,7 @@ private:
     void SetKeyboardUser(bool keyboard);
 
     int side_ = 6;
+    int leastCell_ = MinCellSize;
     int cellSize_ = DefaultColWidth;
     std::array<std::array<QString, MaxSide>, MaxSide> cells_;
     Canvas canvas_;

@@ -25,6 +25,8 @@ QString StateWord(CellState state)
         return QStringLiteral("under test");
     case CellState::Star:
         return QStringLiteral("star");
+    case CellState::NoStar:
+        return QStringLiteral("no star");
     case CellState::Empty:
         break;
     }
@@ -322,5 +324,8 @@ QString CellAccessibleName(const StringGrid& grid, int column, int row)
     QString name = QStringLiteral("Row %1, column %2").arg(row).arg(column);
     if (!text.isEmpty())
         name += QStringLiteral(", figure %1").arg(StringGrid::FigureOf(text));
-    return name + QStringLiteral(": ") + StateWord(grid.State(column, row));
+    name += QStringLiteral(": ") + StateWord(grid.State(column, row));
+    if (const QString note = grid.Note(column, row); !note.isEmpty())
+        name += QStringLiteral("; ") + note;
+    return name;
 }

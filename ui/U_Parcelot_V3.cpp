@@ -2,6 +2,7 @@
 
 #include "AccessibleUpdates.h"
 #include "Fonts.h"
+#include "GameCommand.h"
 #include "LayoutCommand.h"
 #include "Platform.h"
 #include "ReadableColour.h"
@@ -149,7 +150,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                 InitBoard();
                                 return SolveCommand::Board{GridDef, FigLocs, builtLayout_.Stars};
                             },
-                            [this] { FigNbrBox->show(); }});
+                            [this] {
+                                FigNbrBox->show();
+                                game_->UpdateActions();
+                            }});
     CreateControls();
 }
 
@@ -255,9 +259,21 @@ void TForm1::CreateControls()
             ResetBtnClick(this);
             return;
         }
-        Grid1->SetSide(layouts_->Layout().Side);
-        FitToBoard();
+        FitToBoard(layouts_->Layout().Side);
     });
+    game_ = std::make_unique<GameCommand>(*Grid1, *log_, *solve_,
+                                          GameCommand::Hooks{[this] {
+                                                                 log_->Clear();
+                                                                 InitBoard();
+                                                                 return builtLayout_;
+                                                             },
+                                                             [this] {
+                                                                 Grid1->Invalidate();
+                                                                 DescribeBoard(builtLayout_);
+                                                             }});
+    Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
+    Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
+    NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
     CopyLayoutAction = layouts_->CopyAction;
@@ -292,8 +308,9 @@ void TForm1::CreateControls()
     // Nothing smaller than the controls' fixed places would show them whole.
     setMinimumSize(kClientSize);
     resize(kClientSize);
-    // Where designed, as far as the screen lets the whole window be seen.
-    PlaceOnScreen(*this, kWindowPos);
+    // Where designed, as far as the screen lets the whole window be seen;
+    // once the frame is known, the board's cells are sized for it.
+    PlaceOnScreen(*this, kWindowPos, [this] { FitToBoard(Grid1->Side()); });
     Grid1->setFocus();
 }
 
@@ -344,7 +361,9 @@ void TForm1::DescribeControls()
 
 void TForm1::DescribeBoard(const TLayout& layout)
 {
-    const QString description = BoardDescription(layout);
+    QString description = BoardDescription(layout);
+    if (const QString news = game_ ? game_->Status() : QString(); !news.isEmpty())
+        description += u' ' + news;
     // Tools hear of every change of it, so only of real ones.
     if (Grid1->accessibleDescription() != description)
         Grid1->setAccessibleDescription(description);
@@ -410,19 +429,33 @@ void TForm1::InitBoard()
 {
     builtLayout_ = layouts_->Layout();
     // The grid takes the board's side first: the rebuild writes its cells.
-    Grid1->SetSide(builtLayout_.Side);
-    FitToBoard();
+    FitToBoard(builtLayout_.Side);
     DescribeBoard(builtLayout_);
     BuildBoard(*this, GridDef, FigLocs, builtLayout_);
 }
 
-void TForm1::FitToBoard()
+int TForm1::LeastCellFor(int side) const
 {
+    const QSize room = RoomOnScreen(*this, kWindowPos);
+    for (int least = StringGrid::MinCellSize; least > StringGrid::SmallestCellSize; --least) {
+        const int growth = StringGrid::GrowthFor(side, least);
+        const QSize window = kClientSize + QSize(growth, growth);
+        if (room.isEmpty() || (window.width() <= room.width() && window.height() <= room.height()))
+            return least;
+    }
+    return StringGrid::SmallestCellSize;
+}
+
+void TForm1::FitToBoard(int side)
+{
+    Grid1->SetSide(side, LeastCellFor(side));
     const int growth = Grid1->Growth();
     if (growth == growth_)
         return;
     const int by = growth - growth_;
     growth_ = growth;
+    // The marks and the figure numbers follow the cells' size.
+    ApplyDrawingFont();
     // The board grows to the right and down from its corner; what lies below
     // it moves down, what lies beside it moves right, the log grows as high
     // as the board did, and the buttons below the log move down with it: the
@@ -450,6 +483,7 @@ void TForm1::FitToBoard()
 
 void TForm1::SolveFwdBtnClick(QObject* sender)
 {
+    game_->End();
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
 }
 
@@ -481,6 +515,7 @@ QString TForm1::LayoutLinkText() const
 void TForm1::ResetBtnClick(QObject* /*sender*/)
 {
     RequestStop();
+    game_->End();
     log_->Clear();
     InitBoard();
 }
@@ -505,7 +540,13 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
-    layouts_->Popup(at, [this] { ShowAbout(); });
+    game_->UpdateActions();
+    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); });
+}
+
+void TForm1::Grid1CellPressed(int column, int row)
+{
+    game_->CellPressed(column, row);
 }
 
 void TForm1::ShowAbout()

@@ -14,6 +14,7 @@
 #include <memory>
 
 class AccessibleUpdates;
+class GameCommand;
 class LayoutCommands;
 class QAction;
 class SolveCommand;
@@ -47,7 +48,9 @@ public:
     QLabel* Label1;
     QSlider* delaybar;
 
-    // The board's context menu; paste and copy are also its keys.
+    // The board's context menu; paste and copy are also its keys, and
+    // Ctrl+N the window's.
+    QAction* NewPuzzleAction;
     QAction* OpenLayoutAction;
     QAction* PasteLayoutAction;
     QAction* CopyLayoutAction;
@@ -64,6 +67,13 @@ public:
     void ProgressBoxClick(QObject* sender);
 
     void InitBoard();
+
+    // A left click on a cell, or Space on the current one: a move of the
+    // game, when one is on.
+    void Grid1CellPressed(int column, int row);
+    // The user's game on the board, its menu entries and keys.
+    GameCommand& GameCmd() { return *game_; }
+    const GameCommand& GameCmd() const { return *game_; }
 
     // The board's context menu, at a point of the board.
     void Grid1ContextPopup(const QPoint& at);
@@ -84,7 +94,8 @@ public:
     // result box).
     bool Searching() const;
     // Whether a box of the window (the result box, the About box, a
-    // refusal), its file dialog or the board's menu is up.
+    // refusal), its file dialog, the dialog of "New puzzle…" or the board's
+    // menu is up.
     bool BoxUp() const;
     // Asks the running search to stop and drops a solve waiting for it.
     void RequestStop();
@@ -122,16 +133,23 @@ private:
     void KeepFooterReadable();
     // Names and descriptions of the controls for assistive tools.
     void DescribeControls();
-    // The board's description for assistive tools: its side and its stars.
+    // The board's description for assistive tools: its side and its stars,
+    // and in a game, the game's news.
     void DescribeBoard(const TLayout& layout);
 
     // Room for a figure number of two digits in a cell, and the font that
     // fits it there (ApplyDrawingFont).
     int NumberRoom() const;
     QFont numberFont_;
-    // Makes room for the board where it grows (StringGrid::Growth): the
+    // The least cell size of a side x side board in this window: the
+    // readable one (StringGrid::MinCellSize) where the window with the board
+    // fits the room on its screen (RoomOnScreen), or as much less as it needs
+    // to, down to StringGrid::SmallestCellSize.
+    int LeastCellFor(int side) const;
+    // Gives the grid the side, with cells as large as LeastCellFor allows,
+    // and makes room for the board where it grows (StringGrid::Growth): the
     // controls move, and the window grows, by as much.
-    void FitToBoard();
+    void FitToBoard(int side);
     int growth_ = 0;
     // The places of the controls that move, as designed.
     QHash<const QWidget*, QRect> designed_;
@@ -144,6 +162,8 @@ private:
     std::unique_ptr<SolveCommand> solve_;
     // The layouts the user brings, and the board's menu.
     std::unique_ptr<LayoutCommands> layouts_;
+    // The user's game on the board.
+    std::unique_ptr<GameCommand> game_;
     // Tells assistive tools of the board's and the log's changes, in batches.
     AccessibleUpdates* updates_ = nullptr;
     // Every line of the log, and its emptying.

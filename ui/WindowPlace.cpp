@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,11 +24,15 @@ QMargins KnownFrame(const QWidget& window)
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void Place(QWidget& window, const QPoint& designed)
+QScreen* DesignedScreen(const QPoint& designed)
 {
     QScreen* screen = QGuiApplication::screenAt(designed);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void Place(QWidget& window, const QPoint& designed)
+{
+    QScreen* screen = DesignedScreen(designed);
     if (!screen)
         return;
     const QSize frame = window.size().grownBy(KnownFrame(window));
@@ -39,8 +44,8 @@ void Place(QWidget& window, const QPoint& designed)
 // a guess (none): the window is placed again once it is known.
 class PlaceOnceFramed : public QObject {
 public:
-    PlaceOnceFramed(QWidget& window, const QPoint& designed)
-        : QObject(&window), window_(window), designed_(designed)
+    PlaceOnceFramed(QWidget& window, const QPoint& designed, std::function<void()> framed)
+        : QObject(&window), window_(window), designed_(designed), framed_(std::move(framed))
     {
         window.installEventFilter(this);
     }
@@ -63,6 +68,8 @@ protected:
             return false;
         window_.removeEventFilter(this);
         deleteLater();
+        if (framed_)
+            framed_();
         Place(window_, designed_);
         return false;
     }
@@ -70,6 +77,7 @@ protected:
 private:
     QWidget& window_;
     const QPoint designed_;
+    const std::function<void()> framed_;
 };
 
 } // namespace
@@ -80,10 +88,19 @@ QPoint FittedPlace(const QRect& available, const QSize& frame, const QPoint& des
             Fitted(designed.y(), frame.height(), available.top(), available.height())};
 }
 
-void PlaceOnScreen(QWidget& window, const QPoint& designed)
+void PlaceOnScreen(QWidget& window, const QPoint& designed, std::function<void()> framed)
 {
     Place(window, designed);
-    new PlaceOnceFramed(window, designed);
+    new PlaceOnceFramed(window, designed, std::move(framed));
+}
+
+QSize RoomOnScreen(const QWidget& window, const QPoint& designed)
+{
+    const QWindow* handle = window.windowHandle();
+    QScreen* screen = handle && handle->isVisible() ? window.screen() : DesignedScreen(designed);
+    if (!screen)
+        return {};
+    return screen->availableGeometry().size().shrunkBy(KnownFrame(window));
 }
 
 void KeepOnScreen(QWidget& window, const QPoint& designed)

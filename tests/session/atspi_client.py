@@ -439,7 +439,8 @@ def bench_fast(app, runs=5):
     events.close()
     print(f"reverse run at the fast end, tool listening, {runs} runs: summary time median "
           f"{statistics.median(seconds) * 1000:.1f} ms ({', '.join(f'{s * 1000:.0f}' for s in seconds)}), "
-          f"press to box median {statistics.median(to_box) * 1000:.1f} ms; {events.count} events heard")
+          f"press to box median {statistics.median(to_box) * 1000:.1f} ms ({', '.join(f'{s * 1000:.0f}' for s in to_box)}); "
+          f"{events.count} events heard")
 
 
 def read_layout(path):
@@ -513,6 +514,58 @@ def check_sized_solve(app):
               for a in placed for b in placed), "two stars touch")
 
 
+def check_game(app):
+    """A game from the keys alone, heard as a tool hears it: each mark in the
+    current cell's name, the hint in the log, on its cells and in the board's
+    description."""
+    table = need(app, pyatspi.ROLE_TABLE, "Board")
+    t = table.queryTable()
+    events = Events("object:property-change:accessible-name", "object:text-changed:insert")
+
+    def heard_name(place, heard):
+        """The cell's new name, heard: its state (": star") at the end, or a note in it."""
+        return any(kind.startswith("object:property-change:accessible-name") and
+                   name.startswith(place + ",") and
+                   (name.endswith(heard) if heard.startswith(":") else heard in name)
+                   for kind, _role, name, _d, _data in events.seen)
+
+    def heard_text(text):
+        return any(kind.startswith("object:text-changed:insert") and text in str(data)
+                   for kind, _role, _name, _d, data in events.seen)
+
+    keys("ctrl+Home", "ctrl+g")
+    wait_for(lambda: heard_text("Your game"), "the game's first line")
+    for ending in (": star", ": no star", ": empty"):
+        events.seen.clear()
+        keys("space")
+        wait_for(lambda: heard_name("Row 0, column 0", ending),
+                 f"row 0, column 0 heard as {ending!r}")
+    check(t.getAccessibleAt(0, 0).name.endswith(": empty"), t.getAccessibleAt(0, 0).name)
+    # A star, and its neighbour's: the mistake is heard on both.
+    events.seen.clear()
+    keys("space", "Right", "Down", "space")
+    wait_for(lambda: heard_text("Mistake: The stars at row 0, column 0 and row 1, column 1 touch"),
+             "the mistake in the log")
+    wait_for(lambda: heard_name("Row 1, column 1", "mistake: touches another star"),
+             "the mistake on the cell")
+    keys("ctrl+z", "ctrl+z")
+    wait_for(lambda: heard_text("Mistake gone: "), "the mistake's end in the log")
+    # The hint: its sentence, its cells, the board's description.
+    events.seen.clear()
+    keys("h")
+    wait_for(lambda: heard_text("Hint: "), "the hint in the log")
+    wait_for(lambda: any(kind.startswith("object:property-change:accessible-name") and
+                         "the hint " in name for kind, _r, name, _d, _data in events.seen),
+             "a cell of the hint")
+    check("Hint: " in table.description, f"the board's description: {table.description!r}")
+    events.seen.clear()
+    keys("h")
+    wait_for(lambda: heard_text("Hint applied: "), "the hint applied")
+    events.close()
+    do_action(need(app, pyatspi.ROLE_PUSH_BUTTON, "Start over"), "Press")
+    wait_for(lambda: "Hint" not in table.description, "the game's end")
+
+
 CHECKS = {
     "sized": check_sized,
     "sized-solve": check_sized_solve,
@@ -521,6 +574,7 @@ CHECKS = {
     "toggle": check_toggle,
     "pause": check_pause,
     "order": check_order,
+    "game": check_game,
     "bench-pause": bench_pause,
     "bench-fast": bench_fast,
 }

@@ -84,7 +84,8 @@ check 1280x1024 1.5 nearest
 check 640x480 1 centred
 # Windows grown for their boards: the 14 x 14 one still fits where designed,
 # the 25 x 25 one (921 x 748 inside its frame) is moved left as far as it
-# must on a screen that holds it, and centred on one that does not.
+# must on a screen that holds it, and centred on one that does not even with
+# the smallest cells (871 x 698 on 800 x 600).
 check 1280x800 1 designed layout-14x14-3stars.txt
 check 1280x1024 1 nearest layout-25x25-1star.txt
 check 800x600 1 centred layout-25x25-1star.txt

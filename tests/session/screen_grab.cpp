@@ -3,11 +3,12 @@
 // among others the contrast of the board's outlines with the cells and of the
 // footer's text with the window's face, measured on the screenshot. Under a
 // light palette both are pure blue, as designed.
-// Usage: screen_grab OUT.png [--dark] [--focus none|C,R] [--layout FILE [--numbers|--solved]]
+// Usage: screen_grab OUT.png [--dark] [--focus none|C,R] [--layout FILE [--numbers|--solved] [--least N]]
 //   --dark: the desktop's palette is a dark one, which the window's face follows
 //   --focus: no cell shows the keyboard's focus mark, or cell C, R alone does
 //   --layout: the board is FILE's (a layout table), outlined as its figures
-//     are, with cells of 20 pixels at the least, and the log is empty;
+//     are, with cells of 20 pixels at the least (N with --least, on a small
+//     screen), and the log is empty;
 //     --numbers: every cell shows its figure number; --solved: the cells
 //     that show a mark (a star) are a solution
 #include "layout.h"
@@ -178,17 +179,17 @@ bool HasMark(const QImage& img, const Board& board, int c, int r)
 }
 
 // The board of a layout on the screen: its cells of the layout's side, no
-// smaller than 20 pixels, an outline exactly between neighbours of two
+// smaller than least pixels, an outline exactly between neighbours of two
 // figures (the grid line's silver between others), and the marks asked for.
 bool BoardShowsLayout(const QImage& img, Board& board, const TLayout& layout, const QString& marks,
-                      bool say)
+                      int least, bool say)
 {
     const int n = layout.Side;
     board.pitch = board.width / n;
     const int cell = board.pitch - 1;
     if (say)
         std::printf("board of %d x %d cells of %d pixels\n", n, n, cell);
-    bool ok = cell >= 20 && cell >= 270 / n - 1;
+    bool ok = cell >= least && cell >= 270 / n - 1;
     const auto figure = [&](int c, int r) { return layout.Table[static_cast<size_t>(r * n + c)]; };
     int wrong = 0;
     for (int r = 0; r < n; ++r)
@@ -301,6 +302,7 @@ int main(int argc, char* argv[])
     TLayout layout;
     bool hasLayout = false;
     QString marks;
+    int least = 20;
     for (int i = 2; i < argc && !usage; ++i) {
         if (qstrcmp(argv[i], "--dark") == 0) {
             darkDesktop = true;
@@ -318,6 +320,9 @@ int main(int argc, char* argv[])
         else if (qstrcmp(argv[i], "--numbers") == 0 || qstrcmp(argv[i], "--solved") == 0) {
             marks = QString::fromLatin1(argv[i]);
         }
+        else if (qstrcmp(argv[i], "--least") == 0 && i + 1 < argc) {
+            least = QByteArray(argv[++i]).toInt();
+        }
         else if (qstrcmp(argv[i], "--focus") == 0 && i + 1 < argc) {
             checkFocus = true;
             const QStringList cell = QString::fromLocal8Bit(argv[++i]).split(u',');
@@ -332,7 +337,7 @@ int main(int argc, char* argv[])
     }
     if (usage) {
         std::fprintf(stderr, "usage: screen_grab OUT.png [--dark] [--focus none|C,R] "
-                             "[--layout FILE [--numbers|--solved]]\n");
+                             "[--layout FILE [--numbers|--solved] [--least N]]\n");
         return 2;
     }
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -352,7 +357,7 @@ int main(int argc, char* argv[])
         if (found && hasLayout) {
             // The marks may take a moment too.
             Board sized = board;
-            settled = BoardShowsLayout(shot, sized, layout, marks, false);
+            settled = BoardShowsLayout(shot, sized, layout, marks, least, false);
             if (!settled)
                 continue;
         }
@@ -385,7 +390,7 @@ int main(int argc, char* argv[])
     // larger than 6 x 6 cells of 44 pixels grew), whose top-left corner is 25
     // pixels up and left of the board's outline (the board at 24, 24 and its
     // 1-pixel frame).
-    const bool sized = hasLayout && BoardShowsLayout(shot, board, layout, marks, true);
+    const bool sized = hasLayout && BoardShowsLayout(shot, board, layout, marks, least, true);
     const int growth = hasLayout ? std::max(0, board.pitch * layout.Side - 270) : 0;
     const QRgb outline = shot.pixel(board.left, board.top + height / 2);
     const QRgb cells = shot.pixel(board.left + board.pitch / 2, board.top + board.pitch / 2);

@@ -13,15 +13,23 @@
 #     figures, the log empty, the footer's text where the window grew to;
 #     then with figure numbers in every cell, and the 25 x 25 one solved
 #     (animation off, the forward search, the box closed with Return) with
-#     its stars a solution. The screenshots go to OUTDIR.
+#     its stars a solution. The screenshots go to OUTDIR;
+#   small: the 25 x 25 one-star layout on a 1366 x 768 screen, which cannot
+#     hold its window with cells of 20 pixels: the window whole on the
+#     screen, frame included, with cells as large as let it be (of 18 pixels
+#     at the least), looked at in a screenshot (OUTDIR/25x25-1366x768.png).
 # Usage: sizes_xvfb_test.sh PARCELOT SIZES_WINDOW_TEST window|close
-#        sizes_xvfb_test.sh PARCELOT SCREEN_GRAB boards OUTDIR
+#        sizes_xvfb_test.sh PARCELOT SCREEN_GRAB boards|small OUTDIR
 set -euo pipefail
 parcelot=$1 test_binary=$2 mode=$3
 here=$(dirname "$0")
 . "$here/x11_session.sh"
 # The 25 x 25 window, frame included, is taller than 800 pixels.
-if [ "$mode" = boards ]; then x11_session_start --wm --screen 1600x1000; else x11_session_start --wm; fi
+case "$mode" in
+boards) x11_session_start --wm --screen 1600x1000 ;;
+small) x11_session_start --wm --screen 1366x768 ;;
+*) x11_session_start --wm ;;
+esac
 work=$x11_work
 trap '[ -n "${app:-}" ] && kill "$app" 2>/dev/null; x11_session_stop' EXIT
 
@@ -65,6 +73,37 @@ if [ "$mode" = boards ]; then
         wait "$app" 2>/dev/null || true
         app=
     done
+    exit 0
+fi
+
+if [ "$mode" = small ]; then
+    grab=$test_binary outdir=$4
+    mkdir -p "$outdir"
+    layout=$here/../data/layout-25x25-1star.txt
+    "$parcelot" "$layout" >"$work/app.log" 2>&1 &
+    app=$!
+    window=$(x11_session_window "$app") || { cat "$work/app.log" >&2; echo "no window" >&2; exit 1; }
+    shot=$outdir/25x25-1366x768.png
+    found=$(QT_QPA_PLATFORM=xcb "$grab" "$shot" --layout "$layout" --least 18) ||
+        { echo "$found" >&2; echo "the board not as expected ($shot)" >&2; exit 1; }
+    cell=$(sed -n 's/^board of 25 x 25 cells of \([0-9]*\) pixels$/\1/p' <<<"$found")
+    # The frame, once the window manager has put it round the window.
+    for _ in $(seq 50); do
+        extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+        [ -n "$extents" ] && break
+        sleep 0.1
+    done
+    read -r fx fy fw fh < <(xwininfo -id "$window" | awk -v e="$extents" '
+        BEGIN { split(e, m, ",") }
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF }
+        END { print x - m[1], y - m[3], w + m[1] + m[2], h + m[3] + m[4] }')
+    echo "25 x 25 on 1366 x 768: cells of $cell pixels, frame at $fx, $fy, $fw x $fh"
+    [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le 1366 ] && [ $((fy + fh)) -le 768 ] ||
+        { echo "the window is not whole on the screen" >&2; exit 1; }
+    # As large as fit: a pixel more a cell makes the window 25 pixels higher.
+    [ "$cell" -lt 20 ] && [ $((fh + 25)) -gt 768 ] ||
+        { echo "cells of $cell pixels: not the largest that fit" >&2; exit 1; }
     exit 0
 fi
 

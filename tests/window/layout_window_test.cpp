@@ -278,7 +278,7 @@ void LayoutWindowTest::boardMenu()
     const QPoint inCell = form.Grid1->CellRect(2, 1).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, inCell, form.Grid1->mapToGlobal(inCell));
     QApplication::sendEvent(form.Grid1, &click);
-    for (const char* entry : {"Open layout…", "Paste layout", "Copy layout as link", "Built-in layout"})
+    for (const char* entry : {"New puzzle…", "Open layout…", "Paste layout", "Copy layout as link", "Built-in layout"})
         QVERIFY2(entries.contains(QString::fromUtf8(entry)), qPrintable(entries.join(", ")));
 
     QGuiApplication::clipboard()->setText(kStrips);

@@ -168,10 +168,23 @@ void SizesWindowTest::boardKeepsItsPlaceWithSquareCells()
         QVERIFY((pitch + 1) * board.side > 6 * 45);
     } else {
         // Cells no smaller than the smallest that reads, the board grown by
-        // as much as they take beyond the 6 x 6 board's.
-        QCOMPARE(grid->CellSize(), StringGrid::MinCellSize);
-        QCOMPARE(growth, pitch * board.side - 6 * 45);
-        QVERIFY(growth > 0);
+        // as much as they take beyond the 6 x 6 board's; where the screen
+        // cannot hold the window with them (the offscreen platform's 800 x
+        // 600 screen, less at a larger scale factor), as large as let it be
+        // held, down to the smallest that still shows a star.
+        const int cell = grid->CellSize();
+        const QSize frame = w.form.frameGeometry().size() - w.form.size();
+        const QSize room = w.form.screen()->availableGeometry().size() - frame;
+        const auto fits = [&](int size) {
+            const int grown = std::max(0, board.side * (size + 1) - 6 * 45);
+            const QSize window = builtIn.form->size() + QSize(grown, grown);
+            return window.width() <= room.width() && window.height() <= room.height();
+        };
+        QVERIFY(cell >= StringGrid::SmallestCellSize && cell <= StringGrid::MinCellSize);
+        if (cell < StringGrid::MinCellSize)
+            QVERIFY(!fits(cell + 1));
+        QVERIFY(cell == StringGrid::SmallestCellSize || fits(cell));
+        QCOMPARE(growth, std::max(0, pitch * board.side - 6 * 45));
     }
     QCOMPARE(grid->geometry(), builtIn.grid()->geometry().adjusted(0, 0, growth, growth));
     const QRect area = grid->contentsRect();
