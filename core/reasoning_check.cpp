@@ -44,21 +44,32 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
     for (int u = 0; u < p.Units; ++u) {
         if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
             continue;
+        // The cells left, and the rows and columns they are in (all that
+        // the room for one star or two asks).
         CellMask left;
+        uint32_t rows = 0;
+        uint32_t columns = 0;
         int count = 0;
-        if (p.IsRow(u)) {
-            // A row's cells are in its own row of the mask alone.
-            left.Row[u] = p.Unit[u].Row[u] & ~s.Star.Row[u] & ~s.NoStar.Row[u];
-            count = Bits(p.Unit[u].Row[u] & s.Star.Row[u]);
-        } else {
-            for (int r = 0; r < n; ++r) {
-                left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
-                if (const uint32_t star = p.Unit[u].Row[r] & s.Star.Row[r])
-                    count += Bits(star);
+        auto take = [&](int r) {
+            const uint32_t cells = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
+            left.Row[r] = cells;
+            if (cells) {
+                rows |= 1u << r;
+                columns |= cells;
             }
+            if (const uint32_t star = p.Unit[u].Row[r] & s.Star.Row[r])
+                count += Bits(star);
+        };
+        if (p.IsRow(u)) {
+            take(u); // a row's cells are in its own row of the mask alone
+        } else {
+            for (int r = 0; r < n; ++r)
+                take(r);
         }
         const int need = p.K - count;
-        if (need < 0 || (need > 0 && RoomFor(left, need, n) < need))
+        if (need < 0)
+            return true;
+        if (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(left, need, n)) < need)
             return true;
     }
     return false;
