@@ -106,7 +106,7 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
     }
 }
 
-BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
+inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
 {
     if (rooms.Empty() || rooms.Last() < start || rooms.First() > end)
         return {0, 0};

@@ -280,22 +280,27 @@ public:
         b = std::min(b, last_);
         if (a > b)
             return 0;
-        if (known_[a][b] < 0) {
-            CellMask part;
-            if (rows_) {
-                for (int r = a; r <= b; ++r)
-                    part.Row[r] = cells_.Row[r];
-            } else {
-                const uint32_t columns = ((2u << (b - a)) - 1) << a;
-                for (int r = 0; r < n_; ++r)
-                    part.Row[r] = cells_.Row[r] & columns;
-            }
-            known_[a][b] = static_cast<int8_t>(RoomFor(part, need_, n_));
-        }
+        if (known_[a][b] < 0)
+            known_[a][b] = static_cast<int8_t>(Work(a, b));
         return known_[a][b];
     }
 
 private:
+    // The room of lines a to b, worked out (more than two stars needed).
+    int Work(int a, int b) const
+    {
+        CellMask part;
+        if (rows_) {
+            for (int r = a; r <= b; ++r)
+                part.Row[r] = cells_.Row[r];
+        } else {
+            const uint32_t columns = ((2u << (b - a)) - 1) << a;
+            for (int r = 0; r < n_; ++r)
+                part.Row[r] = cells_.Row[r] & columns;
+        }
+        return RoomFor(part, need_, n_);
+    }
+
     CellMask cells_;
     int need_ = 0;
     bool rows_ = true;
