@@ -361,6 +361,11 @@ MoveReport Game::ApplyHint()
 
 ReasoningRun Game::Reason(std::string_view decimalSeparator) const
 {
+    return Reason(decimalSeparator, ReasonGuesses::FromSolution);
+}
+
+ReasoningRun Game::Reason(std::string_view decimalSeparator, ReasonGuesses guesses) const
+{
     ReasoningRun run;
     const auto start = clock_();
     BoardMarks marks = marks_;
@@ -385,7 +390,7 @@ ReasoningRun Game::Reason(std::string_view decimalSeparator) const
             break;
         }
         if (status == ReasonStatus::Stuck) {
-            if (Solutions() != SolutionCount::One || !GuessCell(marks, step)) {
+            if (guesses == ReasonGuesses::None || Solutions() != SolutionCount::One || !GuessCell(marks, step)) {
                 grade.Result = ExplainResult::Stuck;
                 break;
             }

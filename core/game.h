@@ -109,6 +109,10 @@ struct ReasoningRun {
     std::string Summary;
 };
 
+// Where a reasoning run finds no technique: a star of the solution guessed
+// (where there is one solution), or the run ends there, stuck.
+enum class ReasonGuesses : uint8_t { FromSolution, None };
+
 class Game {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -156,6 +160,8 @@ public:
     // solution left out), with guesses from the solution where no technique
     // applies; decimalSeparator goes into the summary's time.
     ReasoningRun Reason(std::string_view decimalSeparator = ".") const;
+    // The same, guessing past a stuck point or not.
+    ReasoningRun Reason(std::string_view decimalSeparator, ReasonGuesses guesses) const;
 
     // The user's stars solve the puzzle: every rule holds and every row,
     // column and figure has its stars. From then on the game takes no move.

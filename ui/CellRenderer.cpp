@@ -116,9 +116,18 @@ CellState TForm1::Grid1CellState(int c, int r) const
     }
     if (onBoard && GridDef[c][r] == StarMarkFor(static_cast<int32_t>(GridDef.size())))
         return CellState::Star;
+    if (onBoard && dots_[static_cast<size_t>(r * kMaxSide + c)])
+        return CellState::NoStar;
     if (StringGrid::Marked(Grid1->Cell(c, r)))
         return CellState::UnderTest;
     return CellState::Empty;
+}
+
+StepRole TForm1::Grid1StepRole(int c, int r) const
+{
+    if (c < 0 || r < 0 || c >= kMaxSide || r >= kMaxSide)
+        return StepRole::None;
+    return roles_[static_cast<size_t>(r * kMaxSide + c)];
 }
 
 void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
@@ -174,14 +183,20 @@ void TForm1::Grid1DrawCell(QObject* /*sender*/, int c, int r, const QRect& rect)
         canvas.Pen.setWidth(thin);
         canvas.Frame(inner);
     }
-    if (hint != GameCommand::HintRole::None) {
-        const QColor colour = SymbolColourOn(kHintColour, background);
-        const bool restsOn = hint == GameCommand::HintRole::RestsOn;
-        QPen pen(colour, restsOn ? thin : std::max(2, Scaled(4, *Grid1)));
+    // A hint's frame, and a reasoning step's alike: dashed on what it rests
+    // on, solid on what it concludes.
+    const auto stepFrame = [&](bool restsOn) {
+        QPen pen(SymbolColourOn(kHintColour, background), restsOn ? thin : std::max(2, Scaled(4, *Grid1)));
         if (restsOn)
             pen.setDashPattern({2.0, 1.5});
         canvas.Pen = pen;
         canvas.Frame(inner);
+    };
+    if (const StepRole step = Grid1StepRole(c, r); step != StepRole::None && hint == GameCommand::HintRole::None)
+        stepFrame(step == StepRole::RestsOn);
+    if (hint != GameCommand::HintRole::None) {
+        const QColor colour = SymbolColourOn(kHintColour, background);
+        stepFrame(hint == GameCommand::HintRole::RestsOn);
         // What it concludes, in the hint's colour: a star to put, a dot for
         // no star.
         const int radius = std::max(2, rect.width() / 9);

@@ -124,7 +124,7 @@ QList<QAction*> GameCommand::MenuActions() const
 void GameCommand::UpdateActions()
 {
     const bool open = game_ && !game_->Solved();
-    StartAction->setEnabled(!solve_.Searching());
+    StartAction->setEnabled(!solve_.Searching() && !solve_.Reasoning());
     CheckAction->setEnabled(open);
     HintAction->setEnabled(open);
     ApplyHintAction->setEnabled(open);

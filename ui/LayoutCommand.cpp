@@ -119,13 +119,24 @@ QString LayoutCommands::LinkText() const
 }
 
 void LayoutCommands::Popup(const QPoint& at, const QList<QAction*>& first,
-                           const std::function<void()>& about)
+                           const std::function<void()>& about, const std::vector<MenuEntry>& later)
 {
     QMenu menu(&board_);
     if (!first.isEmpty()) {
         menu.addActions(first);
         menu.addSeparator();
     }
+    std::vector<const QAction*> entries;
+    for (const MenuEntry& entry : later) {
+        QAction* action = menu.addAction(entry.text);
+        // Shown, and the key while the menu is up; elsewhere it is the
+        // window's own.
+        action->setShortcut(entry.keys);
+        action->setShortcutVisibleInContextMenu(true);
+        entries.push_back(action);
+    }
+    if (!later.empty())
+        menu.addSeparator();
     menu.addAction(NewPuzzleAction);
     menu.addSeparator();
     menu.addActions({OpenAction, PasteAction, CopyAction, BuiltInAction});
@@ -139,9 +150,13 @@ void LayoutCommands::Popup(const QPoint& at, const QList<QAction*>& first,
         window_.close();
         return;
     }
-    // The box opens once the menu has closed, not inside its event loop.
+    // The box opens once the menu has closed, not inside its event loop, and
+    // so does what an entry of later starts.
     if (chosen == aboutAction)
         about();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (chosen == entries[i])
+            later[i].chosen();
 }
 
 void LayoutCommands::Refuse(const QString& reason)

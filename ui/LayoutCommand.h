@@ -7,12 +7,14 @@
 #include "NewPuzzleDialog.h"
 #include "layout.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QDropEvent;
@@ -45,10 +47,20 @@ public:
     // The board's layout, as the link "Copy layout as link" gives.
     QString LinkText() const;
 
+    // An entry of the board's menu that starts something once the menu has
+    // closed, not inside its event loop, its key shown beside it.
+    struct MenuEntry {
+        QString text;
+        QKeySequence keys;
+        std::function<void()> chosen;
+    };
+
     // The board's context menu at a point of the board: first the entries
-    // of other commands (the game's), then the layouts'; about shows the
-    // About box, once the menu has closed.
-    void Popup(const QPoint& at, const QList<QAction*>& first, const std::function<void()>& about);
+    // of other commands (the game's), then later's, then the layouts'
+    // (separated); about shows the About box, and a chosen entry of later
+    // runs, once the menu has closed.
+    void Popup(const QPoint& at, const QList<QAction*>& first, const std::function<void()>& about,
+               const std::vector<MenuEntry>& later = {});
 
     // A drag over the window: accepted when it could bring a layout.
     static void DragOver(QDropEvent& event);

@@ -46,8 +46,8 @@ public:
         // the last of them has closed.
         ModalsClosing,
     };
-    // The two solve buttons.
-    enum class Solve { Forward, Reverse };
+    // The two solve buttons, and "Solve it by reasoning", a run like theirs.
+    enum class Solve { Forward, Reverse, Reasoning };
 
     Phase Now() const { return phase_; }
     // No solve runs, and no close waits.

@@ -32,7 +32,10 @@ void SolveCommand::Press(RunState::Solve solve)
         return;
     RunState::Next next{solve};
     while (next.solve) {
-        RunSearch(*next.solve);
+        if (*next.solve == RunState::Solve::Reasoning)
+            RunReasoning();
+        else
+            RunSearch(*next.solve);
         next = runState_.Finished();
     }
     if (next.close)
@@ -55,10 +58,27 @@ void SolveCommand::RunSearch(RunState::Solve solve)
     hooks_.finished();
 }
 
+void SolveCommand::RunReasoning()
+{
+    const ReasoningStart start = hooks_.reasoning(UserDecimalSeparator());
+    hooks_.prepare();
+
+    ReasoningShow show(display_, *hooks_.steps);
+    reasoning_ = &show;
+    show.Play(start);
+    reasoning_ = nullptr;
+
+    hooks_.finished();
+}
+
 void SolveCommand::PassStop()
 {
-    if (search_ && runState_.StopAsked())
+    if (!runState_.StopAsked())
+        return;
+    if (search_)
         search_->StopRequested = true;
+    if (reasoning_)
+        reasoning_->StopRequested = true;
 }
 
 bool SolveCommand::ShowBox(const QString& text, const QString& caption)

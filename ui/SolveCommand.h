@@ -5,12 +5,14 @@
 
 #include "RunState.h"
 #include "board.h"
+#include "reasoning_show.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class DisplayOps;
@@ -31,20 +33,26 @@ public:
     struct Hooks {
         std::function<Board()> prepare;
         std::function<void()> finished;
+        // What "Solve it by reasoning" shows, asked before the board is
+        // rebuilt for it (the rebuild may end the game it starts from), with
+        // the decimal separator of its summary's time.
+        std::function<ReasoningStart(std::string_view decimalSeparator)> reasoning;
+        // Where the reasoning's steps are shown.
+        StepBoard* steps = nullptr;
     };
 
     // window is where the boxes open and what a close that waited closes;
     // display is what the search writes to.
     SolveCommand(QWidget& window, DisplayOps& display, Hooks hooks);
 
-    // A solve button pressed. Pressed while a run waits in a pause or in its
-    // box: that one ends, and this one starts once it has unwound, never
-    // inside it.
+    // A solve button pressed, or "Solve it by reasoning" (Solve::Reasoning).
+    // Pressed while a run waits in a pause or in its box: that one ends, and
+    // this one starts once it has unwound, never inside it.
     void Press(RunState::Solve solve);
     // Asks the running search to stop and drops a solve waiting for it.
     void Stop() { runState_.StopPressed(); }
-    // Hands a stop asked meanwhile to the running search, which looks at it
-    // once the pause it is in is over.
+    // Hands a stop asked meanwhile to the running search or reasoning run,
+    // which looks at it once the pause it is in is over.
     void PassStop();
 
     bool Idle() const { return runState_.Idle(); }
@@ -52,6 +60,9 @@ public:
     // Whether a search is running (it may be waiting in a pause or in its
     // result box).
     bool Searching() const { return search_ != nullptr; }
+    // Whether a reasoning run is being shown (maybe waiting in a pause or in
+    // its result box).
+    bool Reasoning() const { return reasoning_ != nullptr; }
     // Whether a box, the file dialog or the board's menu is up.
     bool ModalUp() const { return runState_.ModalUp(); }
 
@@ -73,6 +84,8 @@ public:
 private:
     // One search from a freshly rebuilt board.
     void RunSearch(RunState::Solve solve);
+    // The reasoning from the board as it stands, shown on the rebuilt board.
+    void RunReasoning();
     // Closes every modal loop that is up, innermost first, as its own escape
     // would.
     void CloseModals();
@@ -85,6 +98,8 @@ private:
     // The running search, while SolveFigure runs: it hears of a stop through
     // its StopRequested.
     SearchRun* search_ = nullptr;
+    // The reasoning run being shown, likewise.
+    ReasoningShow* reasoning_ = nullptr;
     // The window's modal loops that are up, in the order they opened.
     std::vector<QPointer<QWidget>> modals_;
 };

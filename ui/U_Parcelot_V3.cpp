@@ -46,6 +46,8 @@ constexpr QColor kMemoTextColour{0, 0, 0};
 constexpr QColor kMemoSelectionColour{0, 0, 128};
 constexpr QColor kMemoSelectedTextColour{255, 255, 255};
 constexpr QColor kFooterColour{0, 0, 255};
+// "Solve it by reasoning", in the board's menu and anywhere in the window.
+const QKeySequence kReasonKeys(Qt::CTRL | Qt::Key_R);
 // Text's contrast with its background, at the least (WCAG 2's AA level).
 constexpr double kTextContrast = 4.5;
 
@@ -153,7 +155,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                             [this] {
                                 FigNbrBox->show();
                                 game_->UpdateActions();
-                            }});
+                            },
+                            [this](std::string_view separator) { return ReasoningFromBoard(separator); },
+                            this});
     CreateControls();
 }
 
@@ -272,7 +276,7 @@ void TForm1::CreateControls()
                                                                  DescribeBoard(builtLayout_);
                                                              }});
     Grid1->OnCellPressed = [this](int c, int r) { Grid1CellPressed(c, r); };
-    Grid1->CellNoteOf = [this](int c, int r) { return game_ ? game_->CellNote(c, r) : QString(); };
+    Grid1->CellNoteOf = [this](int c, int r) { return Grid1CellNote(c, r); };
     NewPuzzleAction = layouts_->NewPuzzleAction;
     OpenLayoutAction = layouts_->OpenAction;
     PasteLayoutAction = layouts_->PasteAction;
@@ -329,6 +333,9 @@ void TForm1::CreateShortcuts()
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     about->setContext(Qt::WindowShortcut);
     connect(about, &QShortcut::activated, this, &TForm1::ShowAbout);
+    auto* reason = new QShortcut(kReasonKeys, this);
+    reason->setContext(Qt::WindowShortcut);
+    connect(reason, &QShortcut::activated, this, &TForm1::ReasonClick);
 }
 
 void TForm1::DescribeControls()
@@ -428,6 +435,8 @@ void TForm1::FormActivate(QObject* /*sender*/)
 void TForm1::InitBoard()
 {
     builtLayout_ = layouts_->Layout();
+    dots_.fill(false);
+    roles_.fill(StepRole::None);
     // The grid takes the board's side first: the rebuild writes its cells.
     FitToBoard(builtLayout_.Side);
     DescribeBoard(builtLayout_);
@@ -487,6 +496,69 @@ void TForm1::SolveFwdBtnClick(QObject* sender)
     solve_->Press(sender == SolveFwdBtn ? RunState::Solve::Forward : RunState::Solve::Reverse);
 }
 
+void TForm1::ReasonClick()
+{
+    solve_->Press(RunState::Solve::Reasoning);
+}
+
+const Game* TForm1::GameOnBoard() const
+{
+    return game_ ? game_->Current() : nullptr;
+}
+
+ReasoningStart TForm1::ReasoningFromBoard(std::string_view decimalSeparator)
+{
+    ReasoningStart start = ReasonFrom(GameOnBoard(), builtLayout_, decimalSeparator);
+    game_->End();
+    return start;
+}
+
+QString TForm1::Grid1CellNote(int c, int r) const
+{
+    switch (Grid1StepRole(c, r)) {
+    case StepRole::RestsOn:
+        return QStringLiteral("the step rests on it");
+    case StepRole::Concludes:
+        return QStringLiteral("the step concludes it");
+    case StepRole::None:
+        break;
+    }
+    return game_ ? game_->CellNote(c, r) : QString();
+}
+
+void TForm1::ShowStep(const BoardMarks& marks, const Deduction* step)
+{
+    const int n = Grid1->Side();
+    // Only onto the board the marks are of.
+    if (marks.Side != n || builtLayout_.Side != n || static_cast<int>(GridDef.size()) != n)
+        return;
+    std::array<StepRole, kMaxSide * kMaxSide> roles{};
+    const auto at = [](TPoint p) { return static_cast<size_t>(p.Y * kMaxSide + p.X); };
+    if (step) {
+        for (const TPoint& p : step->Because)
+            roles[at(p)] = StepRole::RestsOn;
+        for (const std::vector<TPoint>* concluded : {&step->Stars, &step->NoStars})
+            for (const TPoint& p : *concluded)
+                roles[at(p)] = StepRole::Concludes;
+    }
+    const int32_t star = StarMarkFor(n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const CellMark mark = marks.At(r, c);
+            const int32_t def = mark == CellMark::Star ? star : builtLayout_.Table[static_cast<size_t>(r * n + c)] - 1;
+            const bool dot = mark == CellMark::NoStar;
+            const size_t i = at({c, r});
+            int32_t& held = GridDef[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            if (held == def && dots_[i] == dot && roles_[i] == roles[i])
+                continue;
+            held = def;
+            dots_[i] = dot;
+            roles_[i] = roles[i];
+            // The same text again: the cell is repainted and tools are told.
+            Grid1->SetCell(c, r, Grid1->Cell(c, r));
+        }
+}
+
 void TForm1::RequestStop()
 {
     solve_->Stop();
@@ -541,7 +613,8 @@ void TForm1::ProgressBoxClick(QObject* /*sender*/)
 void TForm1::Grid1ContextPopup(const QPoint& at)
 {
     game_->UpdateActions();
-    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); });
+    layouts_->Popup(at, game_->MenuActions(), [this] { ShowAbout(); },
+                    {{QStringLiteral("Solve it by reasoning"), kReasonKeys, [this] { ReasonClick(); }}});
 }
 
 void TForm1::Grid1CellPressed(int column, int row)

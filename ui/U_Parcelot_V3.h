@@ -5,12 +5,15 @@
 #include "board.h"
 #include "display.h"
 #include "layout.h"
+#include "reasoning_show.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 class AccessibleUpdates;
@@ -27,8 +30,10 @@ class QPushButton;
 class QSlider;
 class StringGrid;
 enum class CellState;
+// A cell's part in the reasoning step shown on the board.
+enum class StepRole : uint8_t { None, RestsOn, Concludes };
 
-class TForm1 : public QWidget, public DisplayOps {
+class TForm1 : public QWidget, public DisplayOps, public StepBoard {
     Q_OBJECT
 
 public:
@@ -65,6 +70,9 @@ public:
     void SolveFwdBtnClick(QObject* sender);
     void FigNbrBoxClick(QObject* sender);
     void ProgressBoxClick(QObject* sender);
+    // "Solve it by reasoning" (the board's menu, Ctrl+R): the deductions from
+    // the board as it stands, shown step by step as a search is.
+    void ReasonClick();
 
     void InitBoard();
 
@@ -82,6 +90,19 @@ public:
 
     // What cell (c, r) shows beside its figure, as Grid1DrawCell draws it.
     CellState Grid1CellState(int c, int r) const;
+    // Its part in the reasoning step shown on the board.
+    StepRole Grid1StepRole(int c, int r) const;
+    // What assistive tools hear of the cell beyond its state: its part in
+    // the reasoning step shown, or the game's notes on it.
+    QString Grid1CellNote(int c, int r) const;
+
+    // The game played on the board, if one is on: the reasoning starts from
+    // its marks.
+    const Game* GameOnBoard() const;
+    // What "Solve it by reasoning" shows: from the game's marks, or from the
+    // empty board of the board's layout. The game ends: the run takes the
+    // board over, as a solve button's does.
+    ReasoningStart ReasoningFromBoard(std::string_view decimalSeparator);
 
     // Makes layout the board's, for this and every later rebuild. Once the
     // board is up, this is Start over with the new layout: a running search
@@ -112,6 +133,10 @@ public:
     void AnimationPause() override;
     void CaretToTop() override;
     void Message(std::string_view text) override;
+
+    // The reasoning's marks and step on the board: stars in GridDef, dots and
+    // the step's cells beside it, until the next rebuild.
+    void ShowStep(const BoardMarks& marks, const Deduction* step) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -157,6 +182,10 @@ private:
     bool activated_ = false;
     // The layout of the board's last rebuild: its side and its stars.
     TLayout builtLayout_;
+    // What the reasoning shows beside the stars, cell by cell (row * kMaxSide
+    // + column): its dots, and the step's cells. Emptied by every rebuild.
+    std::array<bool, kMaxSide * kMaxSide> dots_{};
+    std::array<StepRole, kMaxSide * kMaxSide> roles_{};
     // The solve buttons' runs, with their run state and the window's modal
     // loops.
     std::unique_ptr<SolveCommand> solve_;

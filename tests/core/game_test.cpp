@@ -3,6 +3,8 @@
 // a fresh board, after a wrong mark and where the reasoning is stuck, and the
 // reasoning run from the board as it stands.
 #include "game.h"
+#include "reasoning_show.h"
+#include "recording_display.h"
 #include "shared_puzzles.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +482,131 @@ TEST(Game, ReasoningRun)
     const ReasoningRun broken = none.Reason();
     EXPECT_EQ(broken.Grading.Result, ExplainResult::Contradiction);
     EXPECT_FALSE(broken.Broken.Text.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The board a reasoning run is shown on: each ShowStep as it came.
+struct RecordingStepBoard : StepBoard {
+    struct Shown {
+        BoardMarks marks;
+        bool step = false;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+    void ShowStep(const BoardMarks& marks, const Deduction* step) override
+    {
+        shown.push_back({marks, step != nullptr, step ? step->Text : std::string()});
+    }
+};
+
+// A run shown from a game's marks, one wrong: the wrong mark is named and
+// left out, every step is put on the board with its sentence and a pause,
+// and the end is the solved board, the summary and the box.
+TEST(ReasoningShown, StepByStepToTheBox)
+{
+    Game game(MakeLayout());
+    game.Set({3, 1}, CellMark::Star);   // the solution's
+    game.Set({1, 0}, CellMark::NoStar); // the solution's
+    game.Set({4, 0}, CellMark::Star);   // not
+    const ReasoningStart start = ReasonFrom(&game, game.Layout(), ".");
+    EXPECT_EQ(start.Marks, game.Marks());
+    ASSERT_EQ(start.Run.LeftOut, (Cells{{4, 0}}));
+    ASSERT_EQ(start.Run.Grading.Result, ExplainResult::Solved);
+
+    RecordingDisplay display;
+    RecordingStepBoard board;
+    ReasoningShow show(display, board);
+    EXPECT_TRUE(show.Play(start));
+
+    const std::vector<Deduction>& steps = start.Run.Steps;
+    ASSERT_EQ(display.log.size(), steps.size() + 2);
+    EXPECT_EQ(display.log.front(),
+              "The star at row 0, column 4 does not agree with the solution: the reasoning leaves it out.");
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(display.log[i + 1], steps[i].Text);
+    EXPECT_EQ(display.log.back(), start.Run.Summary);
+    EXPECT_EQ(display.pauses, static_cast<int>(steps.size()));
+    EXPECT_EQ(display.ops.back(), "message We have a solution!");
+
+    // The start without the wrong mark, each step, then the end alone.
+    ASSERT_EQ(board.shown.size(), steps.size() + 2);
+    BoardMarks marks = game.Marks();
+    marks.Set(0, 4, CellMark::Unknown);
+    EXPECT_EQ(board.shown.front().marks, marks);
+    EXPECT_FALSE(board.shown.front().step);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        Reasoner::Apply(steps[i], marks);
+        EXPECT_EQ(board.shown[i + 1].marks, marks);
+        EXPECT_EQ(board.shown[i + 1].text, steps[i].Text);
+    }
+    EXPECT_FALSE(board.shown.back().step);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(marks.At(r, c) == CellMark::Star,
+                      std::find(kSolution.begin(), kSolution.end(), TPoint{c, r}) != kSolution.end());
+
+    // Without a game: the empty board.
+    EXPECT_EQ(ReasonFrom(nullptr, MakeLayout(), ".").Marks, BoardMarks::Empty(6));
+}
+
+// A stop asked in a pause ends the run there: nothing more is shown or
+// written, and no box comes.
+TEST(ReasoningShown, StoppedInAPause)
+{
+    const ReasoningStart start = ReasonFrom(nullptr, MakeLayout(), ".");
+    RecordingDisplay display;
+    RecordingStepBoard board;
+    ReasoningShow show(display, board);
+    display.onPause = [&](int pause) { show.StopRequested = pause == 3; };
+    EXPECT_FALSE(show.Play(start));
+    EXPECT_TRUE(show.Stopped);
+    EXPECT_EQ(display.pauses, 3);
+    EXPECT_EQ(display.ops.back(), "pause");
+    EXPECT_EQ(display.log.size(), 3u);
+    EXPECT_EQ(board.shown.size(), 4u);
+}
+
+// Without animation only the end is shown: the solved board, the summary
+// and the box. Where no technique applies the run says so and ends without
+// a box, its board as far as it got; a broken rule is named.
+TEST(ReasoningShown, WithoutAnimationStuckAndBroken)
+{
+    RecordingDisplay display;
+    display.animating = false;
+    RecordingStepBoard board;
+    ReasoningShow quiet(display, board);
+    EXPECT_TRUE(quiet.Play(ReasonFrom(nullptr, MakeLayout(), ".")));
+    EXPECT_EQ(display.pauses, 0);
+    ASSERT_EQ(display.log.size(), 1u);
+    EXPECT_TRUE(display.log[0].starts_with("Solved by reasoning, ")) << display.log[0];
+    ASSERT_EQ(board.shown.size(), 1u);
+    EXPECT_EQ(std::count(board.shown[0].marks.Cells.begin(), board.shown[0].marks.Cells.end(), CellMark::Star), 6);
+
+    for (const bool stuck : {true, false}) {
+        const TLayout& layout = stuck ? kStuck : kNoSolution;
+        const ReasoningStart start = ReasonFrom(nullptr, layout, ".");
+        RecordingDisplay shown;
+        RecordingStepBoard steps;
+        ReasoningShow show(shown, steps);
+        EXPECT_FALSE(show.Play(start));
+        EXPECT_FALSE(show.Stopped);
+        ASSERT_GE(shown.log.size(), 2u);
+        EXPECT_EQ(shown.log.back(), start.Run.Summary);
+        EXPECT_TRUE(start.Run.Summary.starts_with("Reasoning stopped, no grade: ")) << start.Run.Summary;
+        EXPECT_EQ(std::count(shown.ops.begin(), shown.ops.end(), "message We have a solution!"), 0);
+        if (stuck) {
+            EXPECT_EQ(start.Run.Grading.Result, ExplainResult::Stuck) << "no guesses";
+            EXPECT_EQ(shown.log[shown.log.size() - 2], "No technique applies here: the reasoning is stuck.");
+            EXPECT_FALSE(steps.shown.back().step);
+        } else {
+            EXPECT_EQ(start.Run.Grading.Result, ExplainResult::Contradiction);
+            EXPECT_EQ(shown.log[shown.log.size() - 2], start.Run.Broken.Text);
+            EXPECT_TRUE(steps.shown.back().step) << "the broken rule's cells stay shown";
+        }
+    }
 }
 
 } // namespace

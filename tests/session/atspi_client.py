@@ -388,6 +388,34 @@ def check_order(app):
     check("Solved after" in log_text(app), "no summary line in the log")
 
 
+def check_reasoning(app):
+    """Ctrl+R: each step's cells named as what it rests on and what it
+    concludes, its sentence in the log's insertions, all told as they come;
+    the box, and the solved board named star and no star."""
+    table = need(app, pyatspi.ROLE_TABLE, "Board")
+    set_speed(app, 600)
+    events = Events("object:property-change:accessible-name", "object:text-changed:insert")
+    keys("ctrl+r")
+    message = dismiss_box(app)
+    check("We have a solution!" in message, f"the box says {message}")
+    heard = list(events.seen)
+    events.close()
+    names = [name for kind, role, name, _d, _data in heard
+             if kind.startswith("object:property-change:accessible-name") and role == pyatspi.ROLE_TABLE_CELL]
+    inserted = "".join(str(data) for kind, _r, _n, _d, data in heard
+                       if kind.startswith("object:text-changed:insert"))
+    check(any(n.endswith("; the step concludes it") for n in names), "no cell told as concluded")
+    check(any(n.endswith("; the step rests on it") for n in names), "no cell told as rested on")
+    check("Row 5, column 2, figure 5: star; the step concludes it" in names,
+          "the star of row 5 was not told as concluded")
+    check("Row 2 has one cell left for the star it needs: a star at row 2, column 5." in inserted,
+          "a step's sentence was not told")
+    check("Solved by reasoning, grade " in inserted, "the summary line was not told")
+    final = [name for row in cell_names(table) for name in row]
+    check(sum(n.endswith(": star") for n in final) == 6, "six stars named at the end")
+    check(sum(n.endswith(": no star") for n in final) == 30, "every other cell named no star")
+
+
 class EventCount:
     """A listening tool that takes what a screen reader takes and only counts
     it, so that the program's side of the traffic is what is measured."""
@@ -574,6 +602,7 @@ CHECKS = {
     "toggle": check_toggle,
     "pause": check_pause,
     "order": check_order,
+    "reasoning": check_reasoning,
     "game": check_game,
     "bench-pause": bench_pause,
     "bench-fast": bench_fast,
