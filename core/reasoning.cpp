@@ -232,6 +232,8 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     View v;
     v.Build(p, state);
     v.Memo = memo;
+    std::unique_ptr<BreakCheck> checks;
+    v.Checks = &checks;
     if (memo)
         memo->TakeSkipped();
     if (FindBroken(v, options.Texts, found))

@@ -17,7 +17,13 @@ std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
 
 void View::Update(const View& base, const State& state)
 {
-    *this = base;
+    // The puzzle's units alone: the arrays hold room for the largest board.
+    P = base.P;
+    Memo = base.Memo;
+    Checks = nullptr;
+    const auto units = static_cast<size_t>(P->Units);
+    std::copy_n(base.Need.begin(), units, Need.begin());
+    std::copy_n(base.Cand.begin(), units, Cand.begin());
     S = state;
     const CellMask changed = (state.Star - base.S.Star) | (state.NoStar - base.S.NoStar);
     Unknown = base.Unknown - changed;
@@ -38,14 +44,32 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
     for (int u = 0; u < p.Units; ++u) {
         if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
             continue;
+        // The cells left, and the rows and columns they are in (all that
+        // the room for one star or two asks).
         CellMask left;
+        uint32_t rows = 0;
+        uint32_t columns = 0;
         int count = 0;
-        for (int r = 0; r < n; ++r) {
-            left.Row[r] = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
-            count += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        auto take = [&](int r) {
+            const uint32_t cells = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
+            left.Row[r] = cells;
+            if (cells) {
+                rows |= 1u << r;
+                columns |= cells;
+            }
+            if (const uint32_t star = p.Unit[u].Row[r] & s.Star.Row[r])
+                count += Bits(star);
+        };
+        if (p.IsRow(u)) {
+            take(u); // a row's cells are in its own row of the mask alone
+        } else {
+            for (int r = 0; r < n; ++r)
+                take(r);
         }
         const int need = p.K - count;
-        if (need < 0 || (need > 0 && RoomFor(left, need, n) < need))
+        if (need < 0)
+            return true;
+        if (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(left, need, n)) < need)
             return true;
     }
     return false;
@@ -82,7 +106,7 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
     }
 }
 
-BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
+inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
 {
     if (rooms.Empty() || rooms.Last() < start || rooms.First() > end)
         return {0, 0};
@@ -105,24 +129,18 @@ bool BreakCheck::Broken(const State& s, bool unitsOnly)
     // New stars that touch a star.
     if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
         return true;
-    if (unitsOnly)
-        return Check(s, changed, true);
-    // The placements of groups that share units meet the same states again.
-    uint64_t key = 1469598103934665603ull;
-    for (int r = 0; r < n; ++r) {
-        key = (key ^ s.Star.Row[r]) * 1099511628211ull;
-        key = (key ^ s.NoStar.Row[r]) * 1099511628211ull;
-    }
-    key = key * 2 + (unitsOnly ? 1 : 0);
-    if (const auto it = seen_.find(key); it != seen_.end() && it->second.Star == s.Star && it->second.NoStar == s.NoStar)
-        return it->second.broken;
-    const bool broken = Check(s, changed, unitsOnly);
-    if (seen_.size() < kMaxSeen)
-        seen_[key] = {s.Star, s.NoStar, broken};
-    return broken;
+    return Check(s, changed, unitsOnly ? Rules::Units : Rules::All);
 }
 
-bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
+bool BreakCheck::CountsBroken(const State& s)
+{
+    if (broken_)
+        return true;
+    const CellMask changed = (s.Star - base_.S.Star) | (s.NoStar - base_.S.NoStar);
+    return changed.Any() && Check(s, changed, Rules::Counts);
+}
+
+bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
 {
     const Puzzle& p = *base_.P;
     const int n = n_;
@@ -132,23 +150,31 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, bool unitsOnly)
     int need[kMaxUnits];
     const CellMask* cand[kMaxUnits];
     std::array<CellMask, kMaxUnits>& fresh = fresh_;
+    for (int u = 0; u < p.Units; ++u)
+        need[u] = base_.Need[u];
+    // What each unit needs less the new stars in it: a few cells.
+    (s.Star - base_.S.Star).ForEach([&](int r, int c) {
+        --need[p.RowUnit(r)];
+        --need[p.ColumnUnit(c)];
+        --need[p.FigureUnit(p.FigureOf[r][c])];
+    });
     for (int u = 0; u < p.Units; ++u) {
         if (!inFocus(u)) {
-            need[u] = base_.Need[u];
             cand[u] = &base_.Cand[u];
             continue;
         }
-        int stars = 0;
-        for (int r = 0; r < n; ++r) {
-            fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
-            stars += Bits(p.Unit[u].Row[r] & s.Star.Row[r]);
+        if (p.IsRow(u)) {
+            // A row's cells are in its own row of the mask alone.
+            fresh[u].Row[u] = p.Unit[u].Row[u] & unknown.Row[u];
+        } else {
+            for (int r = 0; r < n; ++r)
+                fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
         }
         cand[u] = &fresh[u];
-        need[u] = p.K - stars;
-        if (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u]))
+        if (rules != Rules::Counts && (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u])))
             return true;
     }
-    if (unitsOnly)
+    if (rules == Rules::Units)
         return false;
     // Two neighbouring lines, one of them changed.
     for (int dir = 0; dir < 2; ++dir)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -88,6 +89,8 @@ private:
     bool skipped_ = false;
 };
 
+class BreakCheck;
+
 // A state seen unit by unit: what each unit still needs and the cells left
 // to it.
 struct View {
@@ -102,6 +105,10 @@ struct View {
     std::array<uint64_t, 2> Focus{};
     // The explanation's memo, where there is one.
     ScanMemo* Memo = nullptr;
+    // Where the step keeps the check of states that add marks to this view
+    // (BreakCheck, made by the first supposing technique that asks, for the
+    // others after it), where it keeps one.
+    std::unique_ptr<BreakCheck>* Checks = nullptr;
 
     void Build(const Puzzle& puzzle, const State& state);
     // The same view after more marks, worked out for the units they are in,
@@ -273,22 +280,27 @@ public:
         b = std::min(b, last_);
         if (a > b)
             return 0;
-        if (known_[a][b] < 0) {
-            CellMask part;
-            if (rows_) {
-                for (int r = a; r <= b; ++r)
-                    part.Row[r] = cells_.Row[r];
-            } else {
-                const uint32_t columns = ((2u << (b - a)) - 1) << a;
-                for (int r = 0; r < n_; ++r)
-                    part.Row[r] = cells_.Row[r] & columns;
-            }
-            known_[a][b] = static_cast<int8_t>(RoomFor(part, need_, n_));
-        }
+        if (known_[a][b] < 0)
+            known_[a][b] = static_cast<int8_t>(Work(a, b));
         return known_[a][b];
     }
 
 private:
+    // The room of lines a to b, worked out (more than two stars needed).
+    int Work(int a, int b) const
+    {
+        CellMask part;
+        if (rows_) {
+            for (int r = a; r <= b; ++r)
+                part.Row[r] = cells_.Row[r];
+        } else {
+            const uint32_t columns = ((2u << (b - a)) - 1) << a;
+            for (int r = 0; r < n_; ++r)
+                part.Row[r] = cells_.Row[r] & columns;
+        }
+        return RoomFor(part, need_, n_);
+    }
+
     CellMask cells_;
     int need_ = 0;
     bool rows_ = true;
@@ -311,16 +323,14 @@ public:
     explicit BreakCheck(const View& base);
     // unitsOnly: IsBroken's rules alone.
     bool Broken(const State& s, bool unitsOnly = false);
+    // The counts of lines alone, for a state whose stars keep apart and
+    // whose units are known to keep IsBroken's rules (a placement's, each
+    // unit checked as its marks were added).
+    bool CountsBroken(const State& s);
 
 private:
-    bool Check(const State& s, const CellMask& changed, bool unitsOnly);
-    struct Seen {
-        CellMask Star;
-        CellMask NoStar;
-        bool broken;
-    };
-    static constexpr size_t kMaxSeen = 20000;
-    std::unordered_map<uint64_t, Seen> seen_;
+    enum class Rules { Units, All, Counts };
+    bool Check(const State& s, const CellMask& changed, Rules rules);
     struct Contribution {
         int most;
         int least;

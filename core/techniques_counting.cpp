@@ -396,10 +396,15 @@ bool Counting(const View& v, Sink& sink, bool under)
 {
     const Puzzle& p = *v.P;
     uint32_t figureLines[2][kReasonMaxSide];
+    // lineFigures[dir][i]: the figures with cells left in line i.
+    uint32_t lineFigures[2][kReasonMaxSide] = {};
     for (int fig = 0; fig < p.N; ++fig) {
         const CellMask& cand = v.Cand[p.FigureUnit(fig)];
         figureLines[0][fig] = cand.Rows();
         figureLines[1][fig] = cand.Columns();
+        for (int dir = 0; dir < 2; ++dir)
+            for (uint32_t bits = figureLines[dir][fig]; bits; bits &= bits - 1)
+                lineFigures[dir][std::countr_zero(bits)] |= 1u << fig;
     }
     for (int dir = 0; dir < 2; ++dir) {
         const bool rows = dir == 0;
@@ -407,19 +412,25 @@ bool Counting(const View& v, Sink& sink, bool under)
             int lineNeed = 0;
             for (uint32_t bits = lines; bits; bits &= bits - 1)
                 lineNeed += v.Need[LineUnit(p, rows, std::countr_zero(bits))];
+            // The figures counted, as bits: tried for thousands of sets of
+            // lines, most of which count nothing.
+            uint32_t reached = 0; // the figures with cells left in the lines
+            for (uint32_t bits = lines; bits; bits &= bits - 1)
+                reached |= lineFigures[dir][std::countr_zero(bits)];
             int figureNeed = 0;
-            std::vector<int> figures;
-            for (int fig = 0; fig < p.N; ++fig) {
-                const uint32_t spans = figureLines[dir][fig];
-                if (!spans)
-                    continue;
-                if (under ? (spans & ~lines) == 0 : (spans & lines) != 0) {
+            uint32_t figureBits = 0;
+            for (uint32_t bits = reached; bits; bits &= bits - 1) {
+                const int fig = std::countr_zero(bits);
+                if (!under || (figureLines[dir][fig] & ~lines) == 0) {
                     figureNeed += v.Need[p.FigureUnit(fig)];
-                    figures.push_back(fig);
+                    figureBits |= 1u << fig;
                 }
             }
-            if (figureNeed != lineNeed || figures.empty())
+            if (figureNeed != lineNeed || !figureBits)
                 return false;
+            std::vector<int> figures;
+            for (uint32_t bits = figureBits; bits; bits &= bits - 1)
+                figures.push_back(std::countr_zero(bits));
             const CellMask band = LinesMask(p, rows, lines);
             CellMask inFigures;
             for (int fig : figures)

@@ -13,6 +13,16 @@
 
 namespace {
 
+// The check of states that add marks to v: the step's, or else one of the
+// caller's own.
+BreakCheck& ChecksFor(const View& v, std::unique_ptr<BreakCheck>& own)
+{
+    std::unique_ptr<BreakCheck>& slot = v.Checks ? *v.Checks : own;
+    if (!slot)
+        slot = std::make_unique<BreakCheck>(v);
+    return *slot;
+}
+
 // The tier 1 and 2 techniques one round after a supposed star follows: those
 // that conclude from the marks alone, without supposing again.
 constexpr TechniqueFn kRound[] = {
@@ -69,7 +79,8 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
 {
     const Puzzle& p = *v.P;
     bool stop = false;
-    const auto check = std::make_unique<BreakCheck>(v);
+    std::unique_ptr<BreakCheck> own;
+    BreakCheck* const check = &ChecksFor(v, own);
     View with;
     View after;
     v.Unknown.ForEach([&](int r, int c) {
@@ -242,7 +253,8 @@ private:
         State s = v_.S;
         s.Star |= leaf.stars;
         s.NoStar |= leaf.out;
-        return check_.Broken(s);
+        // Its stars keep apart and its units their rules: Choose saw to both.
+        return check_.CountsBroken(s);
     }
 
     void Unit(int i, const State& s)
@@ -443,7 +455,8 @@ bool FindAllPlacements(const View& v, Sink& sink)
                   return x.kind != y.kind ? x.kind < y.kind : x.ways != y.ways ? x.ways < y.ways : x.order < y.order;
               });
     bool found = false;
-    const auto check = std::make_unique<BreakCheck>(v);
+    std::unique_ptr<BreakCheck> own;
+    BreakCheck* const check = &ChecksFor(v, own);
     int budget = kMaxScanPlacements;
     for (const Group& g : groups) {
         if (TryGroup(v, *check, sink, g.units, g.count, found, budget))
