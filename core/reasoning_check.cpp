@@ -7,11 +7,18 @@ std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
 {
     std::array<uint64_t, 2> units{};
     auto add = [&](int u) { units[static_cast<size_t>(u >> 6)] |= 1ull << (u & 63); };
-    for (uint32_t rows = m.Rows(); rows; rows &= rows - 1)
-        add(p.RowUnit(std::countr_zero(rows)));
-    for (uint32_t columns = m.Columns(); columns; columns &= columns - 1)
+    uint32_t columns = 0;
+    for (int r = 0; r < kMaskRows; ++r) {
+        const uint32_t cells = m.Row[r];
+        if (!cells)
+            continue;
+        add(p.RowUnit(r));
+        columns |= cells;
+        for (uint32_t bits = cells; bits; bits &= bits - 1)
+            add(p.FigureUnit(p.FigureOf[r][std::countr_zero(bits)]));
+    }
+    for (; columns; columns &= columns - 1)
         add(p.ColumnUnit(std::countr_zero(columns)));
-    m.ForEach([&](int r, int c) { add(p.FigureUnit(p.FigureOf[r][c])); });
     return units;
 }
 
@@ -35,29 +42,30 @@ void View::Update(const View& base, const State& state)
         }
 }
 
-bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out)
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out)
 {
     const int n = p.N;
-    if ((Around(stars, n) - stars).Intersects(s.Star) || StarsTouch(stars, n))
+    if (ring.Intersects(s.Star) || StarsTouch(stars, n))
         return true;
     const std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
     for (int u = 0; u < p.Units; ++u) {
         if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
             continue;
-        // The cells left, and the rows and columns they are in (all that
-        // the room for one star or two asks).
-        CellMask left;
+        // The rows and columns of the cells left (all that the room for one
+        // star or two asks).
+        const CellMask& unit = p.Unit[u];
         uint32_t rows = 0;
         uint32_t columns = 0;
         int count = 0;
         auto take = [&](int r) {
-            const uint32_t cells = p.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r];
-            left.Row[r] = cells;
-            if (cells) {
+            const uint32_t in = unit.Row[r];
+            if (!in)
+                return;
+            if (const uint32_t cells = in & ~s.Star.Row[r] & ~s.NoStar.Row[r]) {
                 rows |= 1u << r;
                 columns |= cells;
             }
-            if (const uint32_t star = p.Unit[u].Row[r] & s.Star.Row[r])
+            if (const uint32_t star = in & s.Star.Row[r])
                 count += Bits(star);
         };
         if (p.IsRow(u)) {
@@ -69,7 +77,7 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
         const int need = p.K - count;
         if (need < 0)
             return true;
-        if (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(left, need, n)) < need)
+        if (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(unit - s.Star - s.NoStar, need, n)) < need)
             return true;
     }
     return false;
@@ -108,13 +116,17 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
 
 inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
 {
-    if (rooms.Empty() || rooms.Last() < start || rooms.First() > end)
+    const int first = rooms.First();
+    const int last = rooms.Last();
+    if (first > last || last < start || first > end)
         return {0, 0};
     const int need = rooms.Need();
-    if (rooms.First() >= start && rooms.Last() <= end)
+    if (first >= start && last <= end)
         return {need, need};
-    return {rooms.Of(start, end),
-            need - std::min(need, rooms.Of(rooms.First(), start - 1) + rooms.Of(end + 1, rooms.Last()))};
+    // The run crosses the cells' first line or their last (or both).
+    const int before = start > first ? rooms.Within(first, start - 1) : 0;
+    const int after = end < last ? rooms.Within(end + 1, last) : 0;
+    return {rooms.Within(std::max(start, first), std::min(end, last)), need - std::min(need, before + after)};
 }
 
 bool BreakCheck::Broken(const State& s, bool unitsOnly)
@@ -213,6 +225,8 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
         }
         int first[kReasonMaxSide];
         int last[kReasonMaxSide];
+        const Contribution* before[kReasonMaxSide]; // each one's base shares, by start * n + end
+        LineRooms* after[kReasonMaxSide];
         uint32_t reach = 0;
         // covers[line]: the changed figures (bit i for figures[i]) whose
         // cells in the base reach from their first line to their last across it.
@@ -221,6 +235,8 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             const LineRooms& r = rooms_[dir][figures[i]];
             first[i] = r.First();
             last[i] = r.Last();
+            before[i] = &Share(dir, figures[i], 0, 0);
+            after[i] = &changed_[dir][figures[i]];
             if (r.Empty())
                 continue;
             reach |= ((2u << (last[i] - first[i])) - 1) << first[i];
@@ -229,14 +245,17 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
         }
         for (int start = 0; start < n; ++start) {
             uint32_t across = 0; // the changed figures the run reaches
-            for (int end = start; end < n && end - start + 1 < n && end - start < kMaxBandLines; ++end) {
+            const int stop = std::min({n, start + n - 1, start + kMaxBandLines});
+            const auto& bands = bands_[dir][start];
+            uint32_t band = 1u << start;
+            for (int end = start; end < stop; ++end, band |= band << 1) {
                 across |= covers[end];
-                const uint32_t band = ((2u << (end - start)) - 1) << start;
-                const int needed = bands_[dir][start][end].needed - (lost[end + 1] - lost[start]);
-                if (!(band & reach) && needed == bands_[dir][start][end].needed)
+                const int lessNeeded = lost[end + 1] - lost[start];
+                if (!(band & reach) && lessNeeded == 0)
                     continue;
-                int most = bands_[dir][start][end].most;
-                int least = bands_[dir][start][end].least;
+                const int needed = bands[end].needed - lessNeeded;
+                int most = bands[end].most;
+                int least = bands[end].least;
                 for (uint32_t bits = across; bits; bits &= bits - 1) {
                     const int i = std::countr_zero(bits);
                     if (first[i] >= start && last[i] <= end) {
@@ -244,10 +263,10 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
                         least -= added[i];
                         continue;
                     }
-                    const Contribution before = Share(dir, figures[i], start, end);
-                    const Contribution after = Of(changed_[dir][figures[i]], start, end);
-                    most += after.most - before.most;
-                    least += after.least - before.least;
+                    const Contribution was = before[i][start * n + end];
+                    const Contribution now = Of(*after[i], start, end);
+                    most += now.most - was.most;
+                    least += now.least - was.least;
                 }
                 if (most < needed || least > needed)
                     return true;

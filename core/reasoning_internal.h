@@ -187,8 +187,9 @@ bool IsBroken(const View& v);
 bool StarsTouch(const CellMask& stars, int n);
 // Whether the stars and no-stars just added to a state (s holds them)
 // break IsBroken's rules in the units they are in: a new star touching a
-// star, a unit with too many stars or too little room left.
-bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& out);
+// star, a unit with too many stars or too little room left. ring: the cells
+// around the new stars (Around(stars) less the stars).
+bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive
 // lines whose figures can put too few stars there or must put too many.
@@ -213,7 +214,9 @@ public:
         need_ = need;
         rows_ = rows;
         n_ = n;
-        const uint32_t lines = rows ? cells.Rows() : cells.Columns();
+        uint32_t lines = 0; // the lines that hold cells
+        for (int r = 0; r < n; ++r)
+            lines |= rows ? static_cast<uint32_t>(cells.Row[r] != 0) << r : cells.Row[r];
         if (!lines || need <= 0) {
             first_ = 1;
             last_ = 0;
@@ -278,8 +281,11 @@ public:
     {
         a = std::max(a, first_);
         b = std::min(b, last_);
-        if (a > b)
-            return 0;
+        return a > b ? 0 : Within(a, b);
+    }
+    // The same for First() <= a <= b <= Last().
+    int Within(int a, int b)
+    {
         if (known_[a][b] < 0)
             known_[a][b] = static_cast<int8_t>(Work(a, b));
         return known_[a][b];

@@ -271,7 +271,7 @@ private:
             return;
         }
         const int u = units_[i];
-        const int need = p_.K - (p_.Unit[u] & s.Star).Count();
+        const int need = p_.K - StarsIn(u, s.Star);
         if (need < 0)
             return;
         if (need == 0) {
@@ -285,25 +285,50 @@ private:
         Choose(i, s, cells, count, need, pick, 0, 0);
     }
 
+    // The stars of unit u: a line's read from its row or column alone.
+    int StarsIn(int u, const CellMask& stars) const
+    {
+        if (p_.IsRow(u))
+            return Bits(stars.Row[u]);
+        if (!p_.IsLine(u))
+            return (p_.Unit[u] & stars).Count();
+        const int c = u - p_.N;
+        int count = 0;
+        for (int r = 0; r < p_.N; ++r)
+            count += static_cast<int>((stars.Row[r] >> c) & 1u);
+        return count;
+    }
+
     // Chooses the unit's stars among cells from index from on.
     void Choose(int i, const State& s, const int* cells, int count, int need, int* pick, int depth, int from)
     {
         if (depth == need) {
+            // The stars and the cells around them (Around's, from the picks).
             CellMask stars;
-            for (int j = 0; j < need; ++j)
-                stars.Set(pick[j] / 32, pick[j] % 32);
+            CellMask ring;
+            const int n = p_.N;
+            const uint32_t inside = n >= 32 ? ~0u : (1u << n) - 1;
+            for (int j = 0; j < need; ++j) {
+                const int r = pick[j] / 32;
+                const int c = pick[j] % 32;
+                stars.Set(r, c);
+                const uint32_t near = ((7u << c) >> 1) & inside;
+                for (int row = std::max(0, r - 1); row <= std::min(n - 1, r + 1); ++row)
+                    ring.Row[row] |= near;
+            }
+            ring -= stars;
             State next = s;
             next.Star |= stars;
-            next.NoStar |= (Around(stars, p_.N) - stars) - s.Star;
+            next.NoStar |= ring - s.Star;
             // The units these stars complete.
             for (int j = 0; j < need; ++j) {
                 const int r = pick[j] / 32;
                 const int c = pick[j] % 32;
                 for (int w : {p_.RowUnit(r), p_.ColumnUnit(c), p_.FigureUnit(p_.FigureOf[r][c])})
-                    if ((p_.Unit[w] & next.Star).Count() >= p_.K)
+                    if (StarsIn(w, next.Star) >= p_.K)
                         next.NoStar |= p_.Unit[w] - next.Star;
             }
-            if (!next.Star.Intersects(next.NoStar) && !UnitsBroken(p_, next, next.Star - s.Star, next.NoStar - s.NoStar))
+            if (!next.Star.Intersects(next.NoStar) && !UnitsBroken(p_, next, next.Star - s.Star, ring, next.NoStar - s.NoStar))
                 Unit(i + 1, next);
             return;
         }
