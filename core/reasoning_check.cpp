@@ -8,7 +8,7 @@ std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
     std::array<uint64_t, 2> units{};
     auto add = [&](int u) { units[static_cast<size_t>(u >> 6)] |= 1ull << (u & 63); };
     uint32_t columns = 0;
-    for (int r = 0; r < kMaskRows; ++r) {
+    for (int r = 0; r < p.N; ++r) {
         const uint32_t cells = m.Row[r];
         if (!cells)
             continue;

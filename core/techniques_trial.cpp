@@ -280,7 +280,9 @@ private:
         }
         int cells[kReasonMaxSide * kReasonMaxSide];
         int count = 0;
-        (p_.Unit[u] - s.Star - s.NoStar).ForEach([&](int r, int c) { cells[count++] = r * 32 + c; });
+        for (int r = 0; r < p_.N; ++r)
+            for (uint32_t bits = p_.Unit[u].Row[r] & ~s.Star.Row[r] & ~s.NoStar.Row[r]; bits; bits &= bits - 1)
+                cells[count++] = r * 32 + std::countr_zero(bits);
         int pick[kReasonMaxSide];
         Choose(i, s, cells, count, need, pick, 0, 0);
     }
@@ -290,10 +292,14 @@ private:
     {
         if (p_.IsRow(u))
             return Bits(stars.Row[u]);
-        if (!p_.IsLine(u))
-            return (p_.Unit[u] & stars).Count();
-        const int c = u - p_.N;
         int count = 0;
+        if (!p_.IsLine(u)) {
+            for (int r = 0; r < p_.N; ++r)
+                if (const uint32_t in = p_.Unit[u].Row[r] & stars.Row[r])
+                    count += Bits(in);
+            return count;
+        }
+        const int c = u - p_.N;
         for (int r = 0; r < p_.N; ++r)
             count += static_cast<int>((stars.Row[r] >> c) & 1u);
         return count;
