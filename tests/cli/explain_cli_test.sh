@@ -19,22 +19,8 @@ grade='grade 2 \(common neighbours\), 19 steps'
 
 # run NAME STDIN EXPECTED-STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
 # The patterns are extended regular expressions for the whole output.
-run() {
-    local name=$1 input=$2 want=$3 out_pattern=$4 err_pattern=$5 rc out err
-    shift 5
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$parcelot" "$@" <"$input" >"$work/out" 2>"$work/err"
-    rc=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
-    if [ "$rc" -ne "$want" ] || ! [[ "$out" =~ ^${out_pattern}$ ]] || ! [[ "$err" =~ ^${err_pattern}$ ]]; then
-        echo "FAIL $name: exit $rc (want $want)"
-        echo "stdout:"; printf '%s\n' "$out" | tail -20
-        echo "stderr:"; printf '%s\n' "$err"
-        status=1
-    else
-        echo "ok $name"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/run_on.sh"
+run() { run_on "$@"; }
 
 # The JSON Lines of the last run: every line an object with the fields, the
 # steps numbered from 1, their cells on the board and new, and the last

@@ -17,21 +17,11 @@ link='https://puzz\.link/p\?starbattle/[0-9]+/[0-9]+/[0-9]+/[0-9a-v]+'
 # run NAME EXPECTED-STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
 # The patterns are extended regular expressions for the whole output; the
 # output stays in $work/out and $work/err.
+source "$(dirname "${BASH_SOURCE[0]}")/run_on.sh"
 run() {
-    local name=$1 want=$2 out_pattern=$3 err_pattern=$4 rc out err
-    shift 4
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$parcelot" "$@" </dev/null >"$work/out" 2>"$work/err"
-    rc=$?
-    out=$(cat "$work/out")
-    err=$(cat "$work/err")
-    if [ "$rc" -ne "$want" ] || ! [[ "$out" =~ ^${out_pattern}$ ]] || ! [[ "$err" =~ ^${err_pattern}$ ]]; then
-        echo "FAIL $name: exit $rc (want $want)"
-        echo "stdout:"; printf '%s\n' "$out" | tail -20
-        echo "stderr:"; printf '%s\n' "$err"
-        status=1
-    else
-        echo "ok $name"
-    fi
+    local name=$1
+    shift
+    run_on "$name" /dev/null "$@"
 }
 
 fail() {
