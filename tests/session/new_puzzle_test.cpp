@@ -67,16 +67,6 @@ public:
     }
 
 private:
-    TestForm* Open(const std::string& name)
-    {
-        std::printf("case: %s\n", name.c_str());
-        std::fflush(stdout);
-        TestForm* form = Gui([] { return new TestForm; });
-        if (!WaitFor([form] { return form->isActiveWindow(); }, 5000))
-            Fail(name + ": the window manager never activated the window");
-        return form;
-    }
-
     // Ctrl+N, as the user presses it, over the window.
     bool OpenDialog(TestForm* form, const std::string& name)
     {
@@ -154,7 +144,7 @@ private:
     void Made()
     {
         const std::string name = "made, brought, offered again";
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         const QString before = Gui([form] { return form->LayoutLinkText(); });
         if (OpenDialog(form, name)) {
             if (!(Shown() == PuzzleChoice{10, 2, 0}))
@@ -242,7 +232,7 @@ private:
     void CancelledWhileMaking()
     {
         const std::string name = "cancelled while making";
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         const QString before = Gui([form] { return form->LayoutLinkText(); });
         if (OpenDialog(form, name) && MakeSlow(name)) {
             const QPoint cancel = Gui([] {
@@ -273,7 +263,7 @@ private:
     void ClosedWhileMaking(const std::string& closer)
     {
         const std::string name = "closed while making, " + closer;
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         const std::string id = std::to_string(Gui([form] { return form->winId(); }));
         if (OpenDialog(form, name) && MakeSlow(name)) {
             if (closer == "wmctrl -c")
@@ -289,7 +279,7 @@ private:
     void ClosedWithTheDialogUp()
     {
         const std::string name = "closed with the dialog up";
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         const std::string id = std::to_string(Gui([form] { return form->winId(); }));
         if (OpenDialog(form, name)) {
             Shell("wmctrl -i -c " + id);

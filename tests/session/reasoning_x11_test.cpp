@@ -61,16 +61,6 @@ public:
     }
 
 private:
-    TestForm* Open(const std::string& name)
-    {
-        std::printf("case: %s\n", name.c_str());
-        std::fflush(stdout);
-        TestForm* form = Gui([] { return new TestForm; });
-        if (!WaitFor([form] { return form->isActiveWindow(); }, 5000))
-            Fail(name + ": the window manager never activated the window");
-        return form;
-    }
-
     // Ctrl+R with the board focused, as the user presses it.
     void PressReason(TestForm* form)
     {
@@ -82,7 +72,7 @@ private:
     void ToTheBox()
     {
         const std::string name = "to the box";
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         // Fast, but for the step to photograph, which is shown for a second.
         Gui([form] {
             form->delaybar->setValue(900);
@@ -124,7 +114,7 @@ private:
     void Stopped(bool byClose)
     {
         const std::string name = byClose ? "stopped by a close" : "stopped by Start over";
-        TestForm* form = Open(name);
+        TestForm* form = Open<TestForm>(name);
         Gui([form] { form->delaybar->setValue(300); });
         PressReason(form);
         if (!WaitFor([form] { return form->pauses == 3 && form->pausing; }))

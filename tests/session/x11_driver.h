@@ -70,4 +70,17 @@ public:
         }
         return false;
     }
+
+    // A new window of type Form, made on the window's thread, once the
+    // window manager has activated it; the case's name goes to the log first.
+    template <typename Form>
+    Form* Open(const std::string& name)
+    {
+        std::printf("case: %s\n", name.c_str());
+        std::fflush(stdout);
+        Form* form = Gui([] { return new Form; });
+        if (!WaitFor([form] { return form->isActiveWindow(); }, 5000))
+            Fail(name + ": the window manager never activated the window");
+        return form;
+    }
 };
