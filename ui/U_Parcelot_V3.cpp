@@ -1,6 +1,7 @@
 #include "U_Parcelot_V3.h"
 
 #include "AccessibleUpdates.h"
+#include "BandedStyle.h"
 #include "Fonts.h"
 #include "GameCommand.h"
 #include "LayoutCommand.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -199,6 +201,10 @@ void TForm1::CreateControls()
     Memo1->setPalette(memoPal);
     Memo1->setFont(MakeFont(QStringLiteral("Comc sans"), -16));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A child of the log, made after its scroll bar: gone after it.
+    auto* banded = new BandedStyle;
+    banded->setParent(Memo1);
+    Memo1->verticalScrollBar()->setStyle(banded);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Tab goes on to the next control, as everywhere else in the window.
