@@ -5,6 +5,7 @@
 #include "reasoning_internal.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,17 +78,50 @@ bool FindSeparateParts(const View& v, Sink& sink)
         if (!v.InFocus(u) || need <= 0)
             continue;
         parts.clear();
-        CellMask left = v.Cand[u];
-        int r = 0;
-        int c = 0;
-        int total = 0;
-        while (left.First(r, c)) {
-            const CellMask part = PartOf(left, r, c, n);
-            left -= part;
-            parts.push_back({part, RoomFor(part, need, n)});
-            total += parts.back().room;
+        if (p.IsLine(u)) {
+            // A line's cells touch where they are next to each other in it:
+            // its parts are the runs of its cells, in the line's order.
+            const bool row = p.IsRow(u);
+            const int at = row ? u : u - n;
+            uint32_t cells = 0;
+            if (row) {
+                cells = v.Cand[u].Row[at];
+            } else {
+                for (int r = 0; r < n; ++r)
+                    cells |= ((v.Cand[u].Row[r] >> at) & 1u) << r;
+            }
+            while (cells) {
+                const int first = std::countr_zero(cells);
+                const int length = std::countr_one(cells >> first);
+                const uint32_t run = length >= 32 ? ~0u : ((1u << length) - 1) << first;
+                cells &= ~run;
+                Part part{};
+                if (row) {
+                    part.cells.Row[at] = run;
+                } else {
+                    for (int r = first; r < first + length; ++r)
+                        part.cells.Row[r] = 1u << at;
+                }
+                parts.push_back(part);
+            }
+        } else {
+            CellMask left = v.Cand[u];
+            int r = 0;
+            int c = 0;
+            while (left.First(r, c)) {
+                const CellMask part = PartOf(left, r, c, n);
+                left -= part;
+                parts.push_back({part, 0});
+            }
         }
-        if (parts.size() < 2 || total < need)
+        if (parts.size() < 2)
+            continue;
+        int total = 0;
+        for (Part& part : parts) {
+            part.room = RoomFor(part.cells, need, n);
+            total += part.room;
+        }
+        if (total < need)
             continue;
         for (size_t i = 0; i < parts.size(); ++i) {
             const Part& part = parts[i];
