@@ -100,6 +100,17 @@ void BuildPuzzle(const TLayout& layout, Puzzle& p)
             p.Unit[p.FigureUnit(figure)].Set(r, c);
             p.All.Set(r, c);
         }
+    for (int u = 0; u < p.Units; ++u) {
+        int first = n;
+        int last = -1;
+        for (int r = 0; r < n; ++r)
+            if (p.Unit[u].Row[r]) {
+                first = std::min(first, r);
+                last = r;
+            }
+        p.FirstRow[u] = static_cast<uint8_t>(last < 0 ? 0 : first);
+        p.LastRow[u] = static_cast<uint8_t>(last < 0 ? 0 : last);
+    }
 }
 
 void View::Build(const Puzzle& puzzle, const State& state)

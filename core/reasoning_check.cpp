@@ -68,12 +68,8 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
             if (const uint32_t star = in & s.Star.Row[r])
                 count += Bits(star);
         };
-        if (p.IsRow(u)) {
-            take(u); // a row's cells are in its own row of the mask alone
-        } else {
-            for (int r = 0; r < n; ++r)
-                take(r);
-        }
+        for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r)
+            take(r);
         const int need = p.K - count;
         if (need < 0)
             return true;
@@ -175,13 +171,9 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             cand[u] = &base_.Cand[u];
             continue;
         }
-        if (p.IsRow(u)) {
-            // A row's cells are in its own row of the mask alone.
-            fresh[u].Row[u] = p.Unit[u].Row[u] & unknown.Row[u];
-        } else {
-            for (int r = 0; r < n; ++r)
-                fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
-        }
+        // Only the rows of the unit's cells: the others stay empty.
+        for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r)
+            fresh[u].Row[r] = p.Unit[u].Row[r] & unknown.Row[r];
         cand[u] = &fresh[u];
         if (rules != Rules::Counts && (need[u] < 0 || (need[u] > 0 && RoomFor(fresh[u], need[u], n) < need[u])))
             return true;

@@ -29,6 +29,9 @@ struct Puzzle {
     int K = 1;
     int Units = 0;
     std::array<CellMask, kMaxUnits> Unit{};
+    // The first and the last row of each unit's cells.
+    std::array<uint8_t, kMaxUnits> FirstRow{};
+    std::array<uint8_t, kMaxUnits> LastRow{};
     std::array<std::array<uint8_t, kReasonMaxSide>, kReasonMaxSide> FigureOf{};
     CellMask All;
 
