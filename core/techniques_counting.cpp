@@ -179,18 +179,25 @@ bool FindBandCount(const View& v, Sink& sink)
     };
     std::vector<Share> shares;
     shares.reserve(static_cast<size_t>(n));
+    // Each figure's room within a run of lines, each direction's runs worked
+    // out at once.
+    std::array<std::array<LineRooms, kReasonMaxSide>, 2> rooms;
+    for (int dir = 0; dir < 2; ++dir)
+        for (int fig = 0; fig < n; ++fig) {
+            const int u = p.FigureUnit(fig);
+            rooms[dir][fig].Reset(v.Cand[u], v.Need[u], dir == 0, n);
+        }
     for (int length = 1; length < n; ++length)
         for (int dir = 0; dir < 2; ++dir) {
             const bool rows = dir == 0;
             for (int start = 0; start + length <= n; ++start) {
+                const int end = start + length - 1;
                 int needed = 0;
                 bool usable = true;
-                CellMask band;
-                for (int i = start; i < start + length; ++i) {
+                for (int i = start; i <= end; ++i) {
                     const int u = LineUnit(p, rows, i);
                     usable = usable && v.Need[u] >= 0;
                     needed += v.Need[u];
-                    band |= p.Unit[u];
                 }
                 if (!usable || needed <= 0)
                     continue;
@@ -198,18 +205,44 @@ bool FindBandCount(const View& v, Sink& sink)
                 int most = 0;
                 int least = 0;
                 for (int fig = 0; fig < n; ++fig) {
-                    const int u = p.FigureUnit(fig);
-                    const CellMask in = v.Cand[u] & band;
-                    if (!in.Any() || v.Need[u] <= 0)
+                    const int need = v.Need[p.FigureUnit(fig)];
+                    LineRooms& room = rooms[dir][fig];
+                    // Figures with cells left in the band: the most they can
+                    // put there, and the least they must (what their cells
+                    // outside it have no room for).
+                    if (need <= 0 || room.Empty() || room.Last() < start || room.First() > end)
                         continue;
-                    const CellMask out = v.Cand[u] - band;
-                    Share s{fig, RoomFor(in, v.Need[u], n), v.Need[u] - RoomFor(out, v.Need[u], n), in, out};
-                    most += s.most;
-                    least += s.least;
-                    shares.push_back(s);
+                    const int first = room.First();
+                    const int last = room.Last();
+                    const int inside = room.Within(std::max(start, first), std::min(end, last));
+                    if (inside == 0)
+                        continue; // its lines run across the band, its cells not
+                    int outside = 0;
+                    if (first < start || last > end) {
+                        if (need <= 2) {
+                            // Parts on both sides of the band cannot touch.
+                            outside = std::min(need, (first < start ? room.Within(first, start - 1) : 0) +
+                                                         (last > end ? room.Within(end + 1, last) : 0));
+                        } else {
+                            const uint32_t lines = ((2u << (end - start)) - 1) << start;
+                            outside = RoomFor(v.Cand[p.FigureUnit(fig)] - LinesMask(p, rows, lines), need, n);
+                        }
+                    }
+                    most += inside;
+                    least += need - outside;
+                    shares.push_back({fig, inside, need - outside, {}, {}});
                 }
                 if (most < needed || least > needed)
                     continue; // broken: left to FindBroken
+                if (most != needed && least != needed)
+                    continue;
+                const uint32_t bandLines = ((2u << (end - start)) - 1) << start;
+                const CellMask band = LinesMask(p, rows, bandLines);
+                for (Share& share : shares) {
+                    const CellMask& cand = v.Cand[p.FigureUnit(share.figure)];
+                    share.in = cand & band;
+                    share.out = cand - band;
+                }
                 const bool atMost = most == needed;
                 Found f;
                 f.Tech = TechniqueId::BandCount;
