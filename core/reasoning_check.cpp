@@ -3,6 +3,26 @@
 // placements of a group are thousands of such states.
 #include "reasoning_internal.h"
 
+namespace {
+
+// The room of two neighbouring lines whose cells lie at the places along
+// them, counted up to limit: what RoomFor gives for their cells, since one
+// 2 x 2 block across both lines covers two neighbouring places and no block
+// covers more, so that each run of places of length L takes (L + 1) / 2.
+int RoomAlong(uint32_t along, int limit)
+{
+    int room = 0;
+    while (along && room < limit) {
+        const int first = std::countr_zero(along);
+        const int length = std::countr_one(along >> first);
+        room += (length + 1) / 2;
+        along &= length >= 32 ? 0u : ~(((1u << length) - 1) << first);
+    }
+    return std::min(room, limit);
+}
+
+} // namespace
+
 std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
 {
     std::array<uint64_t, 2> units{};
@@ -188,7 +208,16 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             const int needed = need[a] + need[b];
             if ((!inFocus(a) && !inFocus(b)) || needed <= 0)
                 continue;
-            if (RoomFor(*cand[a] | *cand[b], needed, n) < needed)
+            // Their cells seen along them: two cells of neighbouring lines
+            // touch where they are at most one place apart along them.
+            uint32_t along = 0;
+            if (dir == 0) {
+                along = cand[a]->Row[i] | cand[b]->Row[i + 1];
+            } else {
+                for (int r = 0; r < n; ++r)
+                    along |= (((cand[a]->Row[r] >> i) | (cand[b]->Row[r] >> (i + 1))) & 1u) << r;
+            }
+            if (RoomAlong(along, needed) < needed)
                 return true;
         }
     // Runs of lines: the base's counts, less the changed figures' base
