@@ -67,7 +67,34 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
     const int n = p.N;
     if (ring.Intersects(s.Star) || StarsTouch(stars, n))
         return true;
-    const std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
+    std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
+    if (p.K <= 2) {
+        // The columns all at once, a bit a column, row by row: the stars
+        // each has (one, two, three or more), whether it has cells left, and
+        // whether two of them are two rows apart or more (room for two).
+        const uint32_t inside = n >= 32 ? ~0u : (1u << n) - 1;
+        uint32_t one = 0, two = 0, three = 0, any = 0, tall = 0, above = 0, farther = 0;
+        for (int r = 0; r < n; ++r) {
+            const uint32_t star = s.Star.Row[r];
+            const uint32_t left = inside & ~star & ~s.NoStar.Row[r];
+            three |= two & star;
+            two |= one & star;
+            one |= star;
+            any |= left;
+            tall |= farther & left;
+            farther |= above;
+            above = left;
+        }
+        const uint32_t over = p.K == 1 ? two : three;
+        const uint32_t needOne = p.K == 1 ? ~one : one & ~two;
+        const uint32_t needTwo = p.K == 1 ? 0u : ~one;
+        const uint32_t broken = over | (needOne & ~any) | (needTwo & ~(any & tall));
+        const int first = p.ColumnUnit(0);
+        const uint32_t focus = static_cast<uint32_t>(units[0] >> first) & inside;
+        if (broken & focus)
+            return true;
+        units[0] &= ~(static_cast<uint64_t>(inside) << first);
+    }
     for (int u = 0; u < p.Units; ++u) {
         if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
             continue;
