@@ -394,17 +394,12 @@ namespace {
 // at most so many sets in all.
 constexpr int kMaxLineSets = 20000;
 
-// Lines and figures counted against each other: f(lineSet) for each set of
-// lines; stops when f returns true.
+// Lines and figures counted against each other: for each set of the count
+// lines with cells left, f(set), the set as bits of their places among
+// them; stops when f returns true.
 template <class F>
-bool ForLineSets(const View& v, bool rows, F&& f)
+bool ForLineSets(int count, F&& f)
 {
-    const Puzzle& p = *v.P;
-    int open[kReasonMaxSide];
-    int count = 0;
-    for (int i = 0; i < p.N; ++i)
-        if (v.Cand[LineUnit(p, rows, i)].Any())
-            open[count++] = i;
     int tried = 0;
     for (int size = 2; size <= count / 2; ++size) {
         // Every subset of size bits out of count, in increasing order.
@@ -412,10 +407,7 @@ bool ForLineSets(const View& v, bool rows, F&& f)
         while (subset < (1u << count)) {
             if (++tried > kMaxLineSets)
                 return false;
-            uint32_t lines = 0;
-            for (uint32_t bits = subset; bits; bits &= bits - 1)
-                lines |= 1u << open[std::countr_zero(bits)];
-            if (f(lines))
+            if (f(subset))
                 return true;
             const uint32_t low = subset & (~subset + 1);
             const uint32_t ripple = subset + low;
@@ -428,39 +420,57 @@ bool ForLineSets(const View& v, bool rows, F&& f)
 bool Counting(const View& v, Sink& sink, bool under)
 {
     const Puzzle& p = *v.P;
-    uint32_t figureLines[2][kReasonMaxSide];
-    // lineFigures[dir][i]: the figures with cells left in line i.
-    uint32_t lineFigures[2][kReasonMaxSide] = {};
-    for (int fig = 0; fig < p.N; ++fig) {
-        const CellMask& cand = v.Cand[p.FigureUnit(fig)];
-        figureLines[0][fig] = cand.Rows();
-        figureLines[1][fig] = cand.Columns();
-        for (int dir = 0; dir < 2; ++dir)
-            for (uint32_t bits = figureLines[dir][fig]; bits; bits &= bits - 1)
-                lineFigures[dir][std::countr_zero(bits)] |= 1u << fig;
-    }
+    const int n = p.N;
     for (int dir = 0; dir < 2; ++dir) {
         const bool rows = dir == 0;
-        const bool stop = ForLineSets(v, rows, [&](uint32_t lines) {
-            int lineNeed = 0;
-            for (uint32_t bits = lines; bits; bits &= bits - 1)
-                lineNeed += v.Need[LineUnit(p, rows, std::countr_zero(bits))];
+        // The lines with cells left, and for each its need and the figures
+        // with cells left in it; each figure's lines, as places of open.
+        int open[kReasonMaxSide];
+        int lineNeeds[kReasonMaxSide];
+        uint32_t lineFigures[kReasonMaxSide] = {};
+        int count = 0;
+        for (int i = 0; i < n; ++i) {
+            const int u = LineUnit(p, rows, i);
+            if (v.Cand[u].Any()) {
+                lineNeeds[count] = v.Need[u];
+                open[count++] = i;
+            }
+        }
+        uint32_t figureLines[kReasonMaxSide];
+        for (int fig = 0; fig < n; ++fig) {
+            const CellMask& cand = v.Cand[p.FigureUnit(fig)];
+            const uint32_t lines = rows ? cand.Rows() : cand.Columns();
+            figureLines[fig] = 0;
+            for (int j = 0; j < count; ++j)
+                if ((lines >> open[j]) & 1u) {
+                    figureLines[fig] |= 1u << j;
+                    lineFigures[j] |= 1u << fig;
+                }
+        }
+        const bool stop = ForLineSets(count, [&](uint32_t subset) {
             // The figures counted, as bits: tried for thousands of sets of
             // lines, most of which count nothing.
+            int lineNeed = 0;
             uint32_t reached = 0; // the figures with cells left in the lines
-            for (uint32_t bits = lines; bits; bits &= bits - 1)
-                reached |= lineFigures[dir][std::countr_zero(bits)];
+            for (uint32_t bits = subset; bits; bits &= bits - 1) {
+                const int j = std::countr_zero(bits);
+                lineNeed += lineNeeds[j];
+                reached |= lineFigures[j];
+            }
             int figureNeed = 0;
             uint32_t figureBits = 0;
             for (uint32_t bits = reached; bits; bits &= bits - 1) {
                 const int fig = std::countr_zero(bits);
-                if (!under || (figureLines[dir][fig] & ~lines) == 0) {
+                if (!under || (figureLines[fig] & ~subset) == 0) {
                     figureNeed += v.Need[p.FigureUnit(fig)];
                     figureBits |= 1u << fig;
                 }
             }
             if (figureNeed != lineNeed || !figureBits)
                 return false;
+            uint32_t lines = 0;
+            for (uint32_t bits = subset; bits; bits &= bits - 1)
+                lines |= 1u << open[std::countr_zero(bits)];
             std::vector<int> figures;
             for (uint32_t bits = figureBits; bits; bits &= bits - 1)
                 figures.push_back(std::countr_zero(bits));
