@@ -98,17 +98,35 @@ private:
         });
     }
 
-    // Make pressed on a slow request, until the progress shows.
-    bool MakeSlow(const std::string& name)
+    // Make pressed on a slow request, with the dialog up, until the progress
+    // shows. The dialog draws a fresh seed each time, and a few seeds make
+    // even this puzzle in under a second: then the dialog is opened and Make
+    // pressed again.
+    bool MakeSlow(TestForm* form, const std::string& name)
     {
-        Choose(kSlow);
-        Keys("Return");
-        if (!WaitFor([] {
-                const QProgressBar* bar = Control<QProgressBar>("progressBar");
-                const QLabel* status = Control<QLabel>("statusLabel");
-                return bar && bar->isVisible() && status && status->text().contains(QLatin1String("Candidate"));
-            })) {
-            Fail(name + ": no progress shown while the puzzle is made");
+        bool shown = false;
+        for (int attempt = 0; attempt < 8 && !shown; ++attempt) {
+            if (attempt > 0 && !OpenDialog(form, name))
+                return false;
+            const QString before = Gui([form] { return form->LayoutLinkText(); });
+            Choose(kSlow);
+            Keys("Return");
+            bool made = false;
+            if (!WaitFor([this, form, &before, &made] {
+                    const QProgressBar* bar = Control<QProgressBar>("progressBar");
+                    const QLabel* status = Control<QLabel>("statusLabel");
+                    if (bar && bar->isVisible() && status && status->text().contains(QLatin1String("Candidate")))
+                        return true;
+                    made = Gone(form) && form->LayoutLinkText() != before;
+                    return made;
+                })) {
+                Fail(name + ": no progress shown while the puzzle is made");
+                return false;
+            }
+            shown = !made;
+        }
+        if (!shown) {
+            Fail(name + ": every seed made the slow puzzle at once");
             return false;
         }
         // The window goes on meanwhile: its timers run, the status follows
@@ -233,8 +251,9 @@ private:
     {
         const std::string name = "cancelled while making";
         TestForm* form = Open<TestForm>(name);
-        const QString before = Gui([form] { return form->LayoutLinkText(); });
-        if (OpenDialog(form, name) && MakeSlow(name)) {
+        if (OpenDialog(form, name) && MakeSlow(form, name)) {
+            // What the board shows while the puzzle is made: Cancel keeps it.
+            const QString before = Gui([form] { return form->LayoutLinkText(); });
             const QPoint cancel = Gui([] {
                 const QPushButton* button = Control<QPushButton>("cancelButton");
                 return button->mapToGlobal(button->rect().center());
@@ -265,7 +284,7 @@ private:
         const std::string name = "closed while making, " + closer;
         TestForm* form = Open<TestForm>(name);
         const std::string id = std::to_string(Gui([form] { return form->winId(); }));
-        if (OpenDialog(form, name) && MakeSlow(name)) {
+        if (OpenDialog(form, name) && MakeSlow(form, name)) {
             if (closer == "wmctrl -c")
                 Shell("wmctrl -i -c " + id);
             else
