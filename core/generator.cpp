@@ -197,9 +197,70 @@ bool RandomSolution(int32_t side, int32_t stars, PuzzleRandom& random, std::vect
     return true;
 }
 
-// Grows a region around each star: one region at a time, drawn by its
-// rate, takes a random free cell beside it. Regions are numbered after
-// their stars in row order.
+// Regions growing around their stars, one cell at a time, each region at a
+// rate of its own: 1, 2, 5 or 10, so that figures come in many sizes (small
+// ones give reasoning a start).
+class RegionGrowth {
+public:
+    RegionGrowth(int32_t side, size_t regions, PuzzleRandom& random)
+        : side_(side), random_(random), weight_(regions), free_(regions)
+    {
+        for (auto& w : weight_) {
+            const uint32_t x = random_.Below(4);
+            w = 1 + x * x;
+        }
+    }
+
+    // One region, drawn by its rate among those with a free cell beside
+    // them that may(region, cell) lets them take, takes a random one of
+    // those cells. False when no region can take one.
+    template <class May>
+    bool Step(std::vector<int32_t>& region, May may)
+    {
+        for (auto& f : free_)
+            f.clear();
+        for (int32_t i = 0; i < side_ * side_; ++i) {
+            if (region[static_cast<size_t>(i)] >= 0)
+                continue;
+            int32_t near[4];
+            const int n = SideNeighbours(side_, i, near);
+            for (int j = 0; j < n; ++j) {
+                const int32_t r = region[static_cast<size_t>(near[j])];
+                if (r < 0 || !may(r, i))
+                    continue;
+                auto& f = free_[static_cast<size_t>(r)];
+                if (f.empty() || f.back() != i)
+                    f.push_back(i);
+            }
+        }
+        uint32_t total = 0;
+        for (size_t r = 0; r < free_.size(); ++r)
+            total += free_[r].empty() ? 0 : weight_[r];
+        if (total == 0)
+            return false;
+        uint32_t pick = random_.Below(total);
+        size_t r = 0;
+        for (;; ++r) {
+            const uint32_t w = free_[r].empty() ? 0 : weight_[r];
+            if (pick < w)
+                break;
+            pick -= w;
+        }
+        const auto& options = free_[r];
+        region[static_cast<size_t>(options[random_.Below(static_cast<uint32_t>(options.size()))])] =
+            static_cast<int32_t>(r);
+        return true;
+    }
+
+private:
+    int32_t side_;
+    PuzzleRandom& random_;
+    std::vector<uint32_t> weight_;
+    std::vector<std::vector<int32_t>> free_;
+};
+
+// Grows a region around each star until the board is covered. Regions are
+// numbered after their stars in row order.
 std::vector<int32_t> GrowRegions(int32_t side, const std::vector<bool>& star, PuzzleRandom& random)
 {
     const int32_t cells = side * side;
@@ -208,44 +269,10 @@ std::vector<int32_t> GrowRegions(int32_t side, const std::vector<bool>& star, Pu
     for (int32_t i = 0; i < cells; ++i)
         if (star[static_cast<size_t>(i)])
             region[static_cast<size_t>(i)] = regions++;
-    // Each region grows at a rate of its own, 1, 2, 5 or 10, so that
-    // figures come in many sizes: small ones give reasoning a start.
-    std::vector<uint32_t> weight(static_cast<size_t>(regions));
-    for (auto& w : weight) {
-        const uint32_t x = random.Below(4);
-        w = 1 + x * x;
+    RegionGrowth growth(side, static_cast<size_t>(regions), random);
+    while (growth.Step(region, [](int32_t, int32_t) { return true; })) {
     }
-    std::vector<std::vector<int32_t>> free(static_cast<size_t>(regions));
-    for (;;) {
-        for (auto& f : free)
-            f.clear();
-        for (int32_t i = 0; i < cells; ++i) {
-            if (region[static_cast<size_t>(i)] >= 0)
-                continue;
-            int32_t near[4];
-            const int n = SideNeighbours(side, i, near);
-            for (int j = 0; j < n; ++j) {
-                const int32_t r = region[static_cast<size_t>(near[j])];
-                if (r >= 0 && (free[static_cast<size_t>(r)].empty() || free[static_cast<size_t>(r)].back() != i))
-                    free[static_cast<size_t>(r)].push_back(i);
-            }
-        }
-        uint32_t total = 0;
-        for (int32_t r = 0; r < regions; ++r)
-            total += free[static_cast<size_t>(r)].empty() ? 0 : weight[static_cast<size_t>(r)];
-        if (total == 0)
-            return region;
-        uint32_t pick = random.Below(total);
-        int32_t r = 0;
-        for (;; ++r) {
-            const uint32_t w = free[static_cast<size_t>(r)].empty() ? 0 : weight[static_cast<size_t>(r)];
-            if (pick < w)
-                break;
-            pick -= w;
-        }
-        const auto& options = free[static_cast<size_t>(r)];
-        region[static_cast<size_t>(options[random.Below(static_cast<uint32_t>(options.size()))])] = r;
-    }
+    return region;
 }
 
 // One star, a figure around each, grown so that tier 1 alone nearly solves
@@ -257,7 +284,7 @@ std::vector<int32_t> GrowRegions(int32_t side, const std::vector<bool>& star, Pu
 // before its star's, which leaves few cells shut in among figures that may
 // not take them; those few, and the cells beyond them, grow freely, and the
 // counter and the climb mend what tier 1 then leaves open. The regions grow
-// at rates of their own as GrowRegions's do.
+// at rates of their own, as RegionGrowth grows them.
 bool GrowInOrder(int32_t side, const std::vector<bool>& star, PuzzleRandom& random, std::vector<int32_t>& region)
 {
     const int32_t cells = side * side;
@@ -292,50 +319,19 @@ bool GrowInOrder(int32_t side, const std::vector<bool>& star, PuzzleRandom& rand
                 ruledOut[static_cast<size_t>(i)] = std::min(ruledOut[static_cast<size_t>(i)], rank[r]);
         }
     }
-    std::vector<uint32_t> weight(starCells.size());
-    for (auto& w : weight) {
-        const uint32_t x = random.Below(4);
-        w = 1 + x * x;
-    }
+    RegionGrowth growth(side, starCells.size(), random);
     int32_t left = cells - static_cast<int32_t>(starCells.size());
     bool ordered = true;
-    std::vector<std::vector<int32_t>> free(starCells.size());
+    const auto mayTake = [&](int32_t r, int32_t cell) {
+        return !ordered || rank[static_cast<size_t>(r)] > ruledOut[static_cast<size_t>(cell)];
+    };
     while (left > 0) {
-        for (auto& f : free)
-            f.clear();
-        for (int32_t i = 0; i < cells; ++i) {
-            if (region[static_cast<size_t>(i)] >= 0)
-                continue;
-            int32_t near[4];
-            const int n = SideNeighbours(side, i, near);
-            for (int j = 0; j < n; ++j) {
-                const int32_t r = region[static_cast<size_t>(near[j])];
-                if (r < 0 || (ordered && rank[static_cast<size_t>(r)] <= ruledOut[static_cast<size_t>(i)]))
-                    continue;
-                auto& f = free[static_cast<size_t>(r)];
-                if (f.empty() || f.back() != i)
-                    f.push_back(i);
-            }
-        }
-        uint32_t total = 0;
-        for (size_t r = 0; r < free.size(); ++r)
-            total += free[r].empty() ? 0 : weight[r];
-        if (total == 0) {
+        if (!growth.Step(region, mayTake)) {
             if (!ordered)
                 return false;
             ordered = false;
             continue;
         }
-        uint32_t pick = random.Below(total);
-        size_t r = 0;
-        for (;; ++r) {
-            const uint32_t w = free[r].empty() ? 0 : weight[r];
-            if (pick < w)
-                break;
-            pick -= w;
-        }
-        region[static_cast<size_t>(free[r][random.Below(static_cast<uint32_t>(free[r].size()))])] =
-            static_cast<int32_t>(r);
         --left;
     }
     return true;
