@@ -43,6 +43,15 @@ QString ChangeText(const CellChange& change)
     return CellName(change.Cell) + QStringLiteral(" cleared");
 }
 
+// The changes of a move, in its order: "star at row 2, column 3; no star at ...".
+QString ChangesText(const MoveReport& report)
+{
+    QStringList changes;
+    for (const CellChange& change : report.Changes)
+        changes << ChangeText(change);
+    return changes.join(QStringLiteral("; "));
+}
+
 QString Capitalised(QString text)
 {
     if (!text.isEmpty())
@@ -180,10 +189,7 @@ void GameCommand::Undo()
     const MoveReport report = game_->Undo();
     if (report.Changes.empty())
         return;
-    QStringList changes;
-    for (const CellChange& change : report.Changes)
-        changes << ChangeText(change);
-    Tell(QStringLiteral("Undone: ") + changes.join(QStringLiteral("; ")), report);
+    Tell(QStringLiteral("Undone: ") + ChangesText(report), report);
 }
 
 void GameCommand::Redo()
@@ -193,10 +199,7 @@ void GameCommand::Redo()
     const MoveReport report = game_->Redo();
     if (report.Changes.empty())
         return;
-    QStringList changes;
-    for (const CellChange& change : report.Changes)
-        changes << ChangeText(change);
-    Tell(QStringLiteral("Redone: ") + changes.join(QStringLiteral("; ")), report);
+    Tell(QStringLiteral("Redone: ") + ChangesText(report), report);
 }
 
 void GameCommand::Check()
@@ -237,10 +240,7 @@ void GameCommand::ApplyHint()
         Changed();
         return;
     }
-    QStringList changes;
-    for (const CellChange& change : report.Changes)
-        changes << ChangeText(change);
-    Tell(QStringLiteral("Hint applied: ") + changes.join(QStringLiteral("; ")), report);
+    Tell(QStringLiteral("Hint applied: ") + ChangesText(report), report);
 }
 
 void GameCommand::Tell(const QString& what, const MoveReport& report)
