@@ -201,6 +201,8 @@ bool FindBandCount(const View& v, Sink& sink)
                 }
                 if (!usable || needed <= 0)
                     continue;
+                const uint32_t lines = ((2u << (end - start)) - 1) << start;
+                const CellMask band = LinesMask(p, rows, lines);
                 shares.clear();
                 int most = 0;
                 int least = 0;
@@ -224,8 +226,7 @@ bool FindBandCount(const View& v, Sink& sink)
                             outside = std::min(need, (first < start ? room.Within(first, start - 1) : 0) +
                                                          (last > end ? room.Within(end + 1, last) : 0));
                         } else {
-                            const uint32_t lines = ((2u << (end - start)) - 1) << start;
-                            outside = RoomFor(v.Cand[p.FigureUnit(fig)] - LinesMask(p, rows, lines), need, n);
+                            outside = RoomFor(v.Cand[p.FigureUnit(fig)] - band, need, n);
                         }
                     }
                     most += inside;
@@ -236,8 +237,6 @@ bool FindBandCount(const View& v, Sink& sink)
                     continue; // broken: left to FindBroken
                 if (most != needed && least != needed)
                     continue;
-                const uint32_t bandLines = ((2u << (end - start)) - 1) << start;
-                const CellMask band = LinesMask(p, rows, bandLines);
                 for (Share& share : shares) {
                     const CellMask& cand = v.Cand[p.FigureUnit(share.figure)];
                     share.in = cand & band;
@@ -261,9 +260,6 @@ bool FindBandCount(const View& v, Sink& sink)
                 for (const Share& s : shares)
                     f.AddUnit(p.FigureUnit(s.figure));
                 if (sink.Texts) {
-                    uint32_t lines = 0;
-                    for (int i = start; i < start + length; ++i)
-                        lines |= 1u << i;
                     const std::string bn = LinesName(rows, lines);
                     std::vector<std::string> parts;
                     std::vector<int> changed;
