@@ -238,11 +238,12 @@ namespace {
 
 // One step from a state: Deduced with the deduction in found, or what else.
 ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& options, Found& found,
-                  ScanMemo* memo = nullptr)
+                  ScanMemo* memo = nullptr, RunShares* shares = nullptr)
 {
     View v;
     v.Build(p, state);
     v.Memo = memo;
+    v.Shares = shares;
     std::unique_ptr<BreakCheck> checks;
     v.Checks = &checks;
     if (memo)
@@ -265,7 +266,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     if (memo && !memo->Off() && memo->TakeSkipped()) {
         // Nothing new where the memo let the scans look: once more, everywhere.
         memo->SetOff(true);
-        const ReasonStatus again = Step(p, state, options, found, memo);
+        const ReasonStatus again = Step(p, state, options, found, memo, shares);
         memo->SetOff(false);
         return again;
     }
@@ -390,11 +391,12 @@ enum class Trial { Solves, Breaks, TooLong };
 Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& steps, int budget)
 {
     ScanMemo memo;
+    RunShares shares;
     for (;;) {
         if (steps > budget)
             return Trial::TooLong;
         Found found;
-        switch (Step(p, state, options, found, &memo)) {
+        switch (Step(p, state, options, found, &memo, &shares)) {
         case ReasonStatus::Deduced:
             ++steps;
             Put(found, state);
@@ -448,9 +450,10 @@ void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade
             out->Steps.push_back(ToDeduction(p, f));
     };
     ScanMemo memo;
+    RunShares shares;
     for (;;) {
         Found found;
-        const ReasonStatus status = Step(p, state, step, found, &memo);
+        const ReasonStatus status = Step(p, state, step, found, &memo, &shares);
         if (status == ReasonStatus::Deduced) {
             record(found);
             Put(found, state);

@@ -47,6 +47,7 @@ void View::Update(const View& base, const State& state)
     // The puzzle's units alone: the arrays hold room for the largest board.
     P = base.P;
     Memo = base.Memo;
+    Shares = base.Shares;
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);
     std::copy_n(base.Need.begin(), units, Need.begin());
@@ -126,7 +127,7 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
     return false;
 }
 
-BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
+BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_(base.Shares ? base.Shares : &own_)
 {
     broken_ = IsBroken(base) || FindBrokenCount(base, false, nullptr);
     if (broken_)
@@ -155,6 +156,18 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N())
             }
         }
     }
+    baseMost_.assign(static_cast<size_t>(n_), {});
+    baseLeast_.assign(static_cast<size_t>(n_), {});
+    for (int dir = 0; dir < 2; ++dir)
+        for (int fig = 0; fig < n_; ++fig)
+            for (int start = 0; start < n_; ++start)
+                for (int end = start; end < std::min(n_, start + kMaxBandLines); ++end) {
+                    const Contribution c = Share(dir, fig, start, end);
+                    baseMost_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
+                        static_cast<int16_t>(c.most);
+                    baseLeast_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
+                        static_cast<int16_t>(c.least);
+                }
 }
 
 inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)
@@ -170,6 +183,57 @@ inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int 
     const int before = start > first ? rooms.Within(first, start - 1) : 0;
     const int after = end < last ? rooms.Within(end + 1, last) : 0;
     return {rooms.Within(std::max(start, first), std::min(end, last)), need - std::min(need, before + after)};
+}
+
+uint64_t RunShares::Hash(const Puzzle& p, int fig, const CellMask& cells, int need)
+{
+    const int u = p.FigureUnit(fig);
+    uint64_t hash = static_cast<uint64_t>(fig * 64 + need + 32);
+    for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r)
+        hash = (hash ^ cells.Row[r]) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+const RunShares::Shares& RunShares::Of(const Puzzle& p, int fig, const CellMask& cells, int need)
+{
+    if (2 * (known_.size() + 1) > slots_.size()) {
+        // Twice as many places, or a fresh start past a bound on the memory.
+        const bool full = known_.size() >= 4096;
+        if (full)
+            known_.clear();
+        const size_t size = slots_.empty() || full ? 1024 : 2 * slots_.size();
+        slots_.assign(size, -1);
+        for (size_t i = 0; i < known_.size(); ++i) {
+            const Shares& k = known_[i];
+            size_t at = static_cast<size_t>(Hash(p, k.fig, k.cells, k.need)) & (size - 1);
+            while (slots_[at] >= 0)
+                at = (at + 1) & (size - 1);
+            slots_[at] = static_cast<int32_t>(i);
+        }
+    }
+    const size_t mask = slots_.size() - 1;
+    size_t at = static_cast<size_t>(Hash(p, fig, cells, need)) & mask;
+    for (; slots_[at] >= 0; at = (at + 1) & mask) {
+        const Shares& k = known_[static_cast<size_t>(slots_[at])];
+        if (k.fig == fig && k.need == need && k.cells == cells)
+            return k;
+    }
+    slots_[at] = static_cast<int32_t>(known_.size());
+    Shares& k = known_.emplace_back();
+    k.cells = cells;
+    k.fig = fig;
+    k.need = need;
+    const int n = p.N;
+    for (int dir = 0; dir < 2; ++dir) {
+        rooms_.Reset(cells, need, dir == 0, n);
+        for (int start = 0; start < n; ++start)
+            for (int end = start; end < std::min(n, start + kMaxBandLines); ++end) {
+                const auto [most, least] = BreakCheck::Of(rooms_, start, end);
+                k.most[At(n, dir, start, end)] = static_cast<int16_t>(most);
+                k.least[At(n, dir, start, end)] = static_cast<int16_t>(least);
+            }
+    }
+    return k;
 }
 
 bool BreakCheck::Broken(const State& s, bool unitsOnly)
@@ -247,21 +311,31 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             if (RoomAlong(along, needed) < needed)
                 return true;
         }
-    // Runs of lines: the base's counts, less the changed figures' base
-    // shares, plus their new ones. A figure wholly inside the run before is
-    // so after, its share what it needs; one outside stays outside; only one
-    // that crosses the run's edge is counted anew.
-    int figures[kReasonMaxSide];
-    int added[kReasonMaxSide]; // the stars each gained
-    int count = 0;
+    // Runs of lines: the base's counts, plus what the changed figures'
+    // shares gained (their stars, their cells ruled out) on the base's.
+    constexpr int kRuns = RunShares::kRuns;
+    const int runs = RunShares::Runs(n);
+    int16_t most[kRuns];
+    int16_t least[kRuns];
+    std::fill_n(most, runs, int16_t{0});
+    std::fill_n(least, runs, int16_t{0});
+    uint32_t reach[2] = {}; // the lines the changed figures' cells crossed in the base
     for (int fig = 0; fig < n; ++fig) {
         const int u = p.FigureUnit(fig);
         if (!inFocus(u))
             continue;
-        added[count] = base_.Need[u] - need[u];
-        figures[count++] = fig;
-        for (int dir = 0; dir < 2; ++dir)
-            changed_[dir][fig].Reset(*cand[u], need[u], dir == 0, n);
+        for (int dir = 0; dir < 2; ++dir) {
+            const LineRooms& r = rooms_[dir][fig];
+            if (!r.Empty())
+                reach[dir] |= ((2u << (r.Last() - r.First())) - 1) << r.First();
+        }
+        const RunShares::Shares& now = runShares_->Of(p, fig, *cand[u], need[u]);
+        const auto& wasMost = baseMost_[static_cast<size_t>(fig)];
+        const auto& wasLeast = baseLeast_[static_cast<size_t>(fig)];
+        for (int i = 0; i < runs; ++i) {
+            most[i] = static_cast<int16_t>(most[i] + now.most[i] - wasMost[static_cast<size_t>(i)]);
+            least[i] = static_cast<int16_t>(least[i] + now.least[i] - wasLeast[static_cast<size_t>(i)]);
+        }
     }
     for (int dir = 0; dir < 2; ++dir) {
         // What each run's lines lost of their need, as sums from the first line.
@@ -271,52 +345,17 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             const int line = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
             lost[i + 1] = lost[i] + base_.Need[line] - need[line];
         }
-        int first[kReasonMaxSide];
-        int last[kReasonMaxSide];
-        const Contribution* before[kReasonMaxSide]; // each one's base shares, by start * n + end
-        LineRooms* after[kReasonMaxSide];
-        uint32_t reach = 0;
-        // covers[line]: the changed figures (bit i for figures[i]) whose
-        // cells in the base reach from their first line to their last across it.
-        uint32_t covers[kReasonMaxSide] = {};
-        for (int i = 0; i < count; ++i) {
-            const LineRooms& r = rooms_[dir][figures[i]];
-            first[i] = r.First();
-            last[i] = r.Last();
-            before[i] = &Share(dir, figures[i], 0, 0);
-            after[i] = &changed_[dir][figures[i]];
-            if (r.Empty())
-                continue;
-            reach |= ((2u << (last[i] - first[i])) - 1) << first[i];
-            for (int line = first[i]; line <= last[i]; ++line)
-                covers[line] |= 1u << i;
-        }
         for (int start = 0; start < n; ++start) {
-            uint32_t across = 0; // the changed figures the run reaches
             const int stop = std::min({n, start + n - 1, start + kMaxBandLines});
             const auto& bands = bands_[dir][start];
             uint32_t band = 1u << start;
             for (int end = start; end < stop; ++end, band |= band << 1) {
-                across |= covers[end];
                 const int lessNeeded = lost[end + 1] - lost[start];
-                if (!(band & reach) && lessNeeded == 0)
+                if (!(band & reach[dir]) && lessNeeded == 0)
                     continue;
+                const int at = RunShares::At(n, dir, start, end);
                 const int needed = bands[end].needed - lessNeeded;
-                int most = bands[end].most;
-                int least = bands[end].least;
-                for (uint32_t bits = across; bits; bits &= bits - 1) {
-                    const int i = std::countr_zero(bits);
-                    if (first[i] >= start && last[i] <= end) {
-                        most -= added[i];
-                        least -= added[i];
-                        continue;
-                    }
-                    const Contribution was = before[i][start * n + end];
-                    const Contribution now = Of(*after[i], start, end);
-                    most += now.most - was.most;
-                    least += now.least - was.least;
-                }
-                if (most < needed || least > needed)
+                if (bands[end].most + most[at] < needed || bands[end].least + least[at] > needed)
                     return true;
             }
         }

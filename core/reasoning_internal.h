@@ -93,6 +93,7 @@ private:
 };
 
 class BreakCheck;
+class RunShares;
 
 // A state seen unit by unit: what each unit still needs and the cells left
 // to it.
@@ -108,6 +109,8 @@ struct View {
     std::array<uint64_t, 2> Focus{};
     // The explanation's memo, where there is one.
     ScanMemo* Memo = nullptr;
+    // The explanation's figures' shares of runs of lines, where it keeps them.
+    RunShares* Shares = nullptr;
     // Where the step keeps the check of states that add marks to this view
     // (BreakCheck, made by the first supposing technique that asks, for the
     // others after it), where it keeps one.
@@ -320,13 +323,43 @@ private:
 };
 
 
+// The share of each short run of lines (of up to kMaxBandLines, both
+// directions) a figure's cells left can take, the most and the least of
+// the stars it needs, for each state of its cells and need met: along an
+// explanation, placements and supposed stars leave each figure in few
+// states, each met many times.
+inline constexpr int kMaxBandLines = 5;
+class RunShares {
+public:
+    static constexpr int kRuns = 2 * kReasonMaxSide * kMaxBandLines;
+    // Where the run of lines start to end (end - start < kMaxBandLines) of
+    // direction dir (0 rows, 1 columns) is kept, on a board of side n: the
+    // first Runs(n) places.
+    static int At(int n, int dir, int start, int end) { return (dir * n + start) * kMaxBandLines + end - start; }
+    static int Runs(int n) { return 2 * n * kMaxBandLines; }
+    struct Shares {
+        CellMask cells;
+        int fig;
+        int need;
+        int16_t most[kRuns];
+        int16_t least[kRuns];
+    };
+    // Figure fig's shares with cells left and need stars; valid until the next call.
+    const Shares& Of(const Puzzle& p, int fig, const CellMask& cells, int need);
+
+private:
+    static uint64_t Hash(const Puzzle& p, int fig, const CellMask& cells, int need);
+    std::vector<Shares> known_;
+    std::vector<int32_t> slots_; // into known_, -1 for none; a power of two long
+    LineRooms rooms_;
+};
+
 // Whether states that add marks to a base state break a rule, the way
 // IsBroken and FindBrokenCount tell (of the runs of lines, those of up to
 // kMaxBandLines: each run costs a count on every state, and the short ones
 // are where a few new marks break one), worked out from what changed: the
 // units that gained marks and the counts of lines they reach. The base is
 // taken as it is: a broken base makes every state broken.
-inline constexpr int kMaxBandLines = 5;
 class BreakCheck {
 public:
     explicit BreakCheck(const View& base);
@@ -344,7 +377,12 @@ private:
         int most;
         int least;
     };
+
+public:
+    // The most and the least of the stars rooms' figure needs that it can put in lines start to end.
     static Contribution Of(LineRooms& rooms, int start, int end);
+
+private:
     const View& base_;
     bool broken_ = false;
     int n_ = 0;
@@ -363,8 +401,13 @@ private:
         return shares_[static_cast<size_t>(((dir * n_ + fig) * n_ + start) * n_ + end)];
     }
     std::array<std::array<LineRooms, kReasonMaxSide>, 2> rooms_;
-    std::array<std::array<LineRooms, kReasonMaxSide>, 2> changed_;
     std::array<CellMask, kMaxUnits> fresh_;
+
+    // Each figure's shares of the short runs in the base, as RunShares has them.
+    std::vector<std::array<int16_t, RunShares::kRuns>> baseMost_;
+    std::vector<std::array<int16_t, RunShares::kRuns>> baseLeast_;
+    RunShares* runShares_;
+    RunShares own_;
 };
 
 // Words.
