@@ -156,6 +156,25 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_
             }
         }
     }
+    // The runs of up to kMaxBandLines lines, less than all of them, as Check
+    // counts them; the others with a slack that nothing uses up.
+    slackMost_.fill(1000);
+    slackLeast_.fill(-1000);
+    for (int dir = 0; dir < 2; ++dir)
+        for (int start = 0; start < n_; ++start)
+            for (int end = start; end < std::min({n_, start + n_ - 1, start + kMaxBandLines}); ++end) {
+                const Band& b = bands_[dir][start][end];
+                const auto at = static_cast<size_t>(RunShares::At(n_, dir, start, end));
+                slackMost_[at] = static_cast<int16_t>(b.most - b.needed);
+                slackLeast_[at] = static_cast<int16_t>(b.least - b.needed);
+            }
+    runsOf_.assign(static_cast<size_t>(2 * n_ * RunShares::Runs(n_)), 0);
+    for (int dir = 0; dir < 2; ++dir)
+        for (int start = 0; start < n_; ++start)
+            for (int end = start; end < std::min(n_, start + kMaxBandLines); ++end)
+                for (int line = start; line <= end; ++line)
+                    runsOf_[static_cast<size_t>((dir * n_ + line) * RunShares::Runs(n_) +
+                                                RunShares::At(n_, dir, start, end))] = 1;
     baseMost_.assign(static_cast<size_t>(n_), {});
     baseLeast_.assign(static_cast<size_t>(n_), {});
     for (int dir = 0; dir < 2; ++dir)
@@ -291,7 +310,12 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
     }
     if (rules == Rules::Units)
         return false;
-    // Two neighbouring lines, one of them changed.
+    // Two neighbouring lines, one of them changed. A column's cells left
+    // (all the board's cells left in it) as a row of bits, one a row.
+    uint32_t down[kReasonMaxSide] = {};
+    for (int r = 0; r < n; ++r)
+        for (uint32_t bits = unknown.Row[r]; bits; bits &= bits - 1)
+            down[std::countr_zero(bits)] |= 1u << r;
     for (int dir = 0; dir < 2; ++dir)
         for (int i = 0; i + 1 < n; ++i) {
             const int a = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
@@ -301,34 +325,33 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
                 continue;
             // Their cells seen along them: two cells of neighbouring lines
             // touch where they are at most one place apart along them.
-            uint32_t along = 0;
-            if (dir == 0) {
-                along = cand[a]->Row[i] | cand[b]->Row[i + 1];
-            } else {
-                for (int r = 0; r < n; ++r)
-                    along |= (((cand[a]->Row[r] >> i) | (cand[b]->Row[r] >> (i + 1))) & 1u) << r;
-            }
+            const uint32_t along = dir == 0 ? cand[a]->Row[i] | cand[b]->Row[i + 1] : down[i] | down[i + 1];
             if (RoomAlong(along, needed) < needed)
                 return true;
         }
-    // Runs of lines: the base's counts, plus what the changed figures'
-    // shares gained (their stars, their cells ruled out) on the base's.
+    // Runs of lines: each one's slack in the base (the most its figures can
+    // put there less what its lines need, and the least less that), plus
+    // what the new stars took off its need (less) and what the changed
+    // figures' shares changed; broken where the most falls short or the least
+    // goes over.
     constexpr int kRuns = RunShares::kRuns;
     const int runs = RunShares::Runs(n);
     int16_t most[kRuns];
     int16_t least[kRuns];
-    std::fill_n(most, runs, int16_t{0});
-    std::fill_n(least, runs, int16_t{0});
-    uint32_t reach[2] = {}; // the lines the changed figures' cells crossed in the base
+    std::copy_n(slackMost_.begin(), runs, most);
+    std::copy_n(slackLeast_.begin(), runs, least);
+    int16_t less[kRuns];
+    std::fill_n(less, runs, int16_t{0});
+    (s.Star - base_.S.Star).ForEach([&](int r, int c) {
+        const int16_t* row = &runsOf_[static_cast<size_t>(r * runs)];
+        const int16_t* column = &runsOf_[static_cast<size_t>((n + c) * runs)];
+        for (int i = 0; i < runs; ++i)
+            less[i] = static_cast<int16_t>(less[i] + row[i] + column[i]);
+    });
     for (int fig = 0; fig < n; ++fig) {
         const int u = p.FigureUnit(fig);
         if (!inFocus(u))
             continue;
-        for (int dir = 0; dir < 2; ++dir) {
-            const LineRooms& r = rooms_[dir][fig];
-            if (!r.Empty())
-                reach[dir] |= ((2u << (r.Last() - r.First())) - 1) << r.First();
-        }
         const RunShares::Shares& now = runShares_->Of(p, fig, *cand[u], need[u]);
         const auto& wasMost = baseMost_[static_cast<size_t>(fig)];
         const auto& wasLeast = baseLeast_[static_cast<size_t>(fig)];
@@ -337,28 +360,11 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             least[i] = static_cast<int16_t>(least[i] + now.least[i] - wasLeast[static_cast<size_t>(i)]);
         }
     }
-    for (int dir = 0; dir < 2; ++dir) {
-        // What each run's lines lost of their need, as sums from the first line.
-        int lost[kReasonMaxSide + 1];
-        lost[0] = 0;
-        for (int i = 0; i < n; ++i) {
-            const int line = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
-            lost[i + 1] = lost[i] + base_.Need[line] - need[line];
-        }
-        for (int start = 0; start < n; ++start) {
-            const int stop = std::min({n, start + n - 1, start + kMaxBandLines});
-            const auto& bands = bands_[dir][start];
-            uint32_t band = 1u << start;
-            for (int end = start; end < stop; ++end, band |= band << 1) {
-                const int lessNeeded = lost[end + 1] - lost[start];
-                if (!(band & reach[dir]) && lessNeeded == 0)
-                    continue;
-                const int at = RunShares::At(n, dir, start, end);
-                const int needed = bands[end].needed - lessNeeded;
-                if (bands[end].most + most[at] < needed || bands[end].least + least[at] > needed)
-                    return true;
-            }
-        }
+    int16_t low = 0;
+    int16_t high = 0;
+    for (int i = 0; i < runs; ++i) {
+        low = std::min(low, static_cast<int16_t>(most[i] + less[i]));
+        high = std::max(high, static_cast<int16_t>(least[i] + less[i]));
     }
-    return false;
+    return low < 0 || high > 0;
 }

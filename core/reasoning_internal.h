@@ -403,6 +403,12 @@ private:
     std::array<std::array<LineRooms, kReasonMaxSide>, 2> rooms_;
     std::array<CellMask, kMaxUnits> fresh_;
 
+    // Each short run's slack in the base: the most less what it needs, the
+    // least less that.
+    std::array<int16_t, RunShares::kRuns> slackMost_{};
+    std::array<int16_t, RunShares::kRuns> slackLeast_{};
+    // For each line (rows, then columns), 1 at the short runs it is in.
+    std::vector<int16_t> runsOf_;
     // Each figure's shares of the short runs in the base, as RunShares has them.
     std::vector<std::array<int16_t, RunShares::kRuns>> baseMost_;
     std::vector<std::array<int16_t, RunShares::kRuns>> baseLeast_;
