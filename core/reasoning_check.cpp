@@ -25,20 +25,28 @@ int RoomAlong(uint32_t along, int limit)
 
 std::array<uint64_t, 2> UnitsOf(const Puzzle& p, const CellMask& m)
 {
-    std::array<uint64_t, 2> units{};
-    auto add = [&](int u) { units[static_cast<size_t>(u >> 6)] |= 1ull << (u & 63); };
+    // Rows from bit 0, columns from bit N, figures from bit 2N.
+    uint32_t rows = 0;
     uint32_t columns = 0;
+    uint32_t figures = 0;
     for (int r = 0; r < p.N; ++r) {
         const uint32_t cells = m.Row[r];
         if (!cells)
             continue;
-        add(p.RowUnit(r));
+        rows |= 1u << r;
         columns |= cells;
         for (uint32_t bits = cells; bits; bits &= bits - 1)
-            add(p.FigureUnit(p.FigureOf[r][std::countr_zero(bits)]));
+            figures |= 1u << p.FigureOf[r][std::countr_zero(bits)];
     }
-    for (; columns; columns &= columns - 1)
-        add(p.ColumnUnit(std::countr_zero(columns)));
+    std::array<uint64_t, 2> units{};
+    auto put = [&](uint32_t bits, int at) { // bits from unit at on (at < 64)
+        units[0] |= static_cast<uint64_t>(bits) << at;
+        if (at > 32)
+            units[1] |= static_cast<uint64_t>(bits) >> (64 - at);
+    };
+    put(rows, 0);
+    put(columns, p.N);
+    put(figures, 2 * p.N);
     return units;
 }
 
@@ -96,34 +104,33 @@ bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const C
             return true;
         units[0] &= ~(static_cast<uint64_t>(inside) << first);
     }
-    for (int u = 0; u < p.Units; ++u) {
-        if (!((units[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
-            continue;
+    // Whether unit u has too many stars or too little room left.
+    auto broken = [&](int u) {
         // The rows and columns of the cells left (all that the room for one
         // star or two asks).
         const CellMask& unit = p.Unit[u];
         uint32_t rows = 0;
         uint32_t columns = 0;
         int count = 0;
-        auto take = [&](int r) {
+        for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r) {
             const uint32_t in = unit.Row[r];
             if (!in)
-                return;
+                continue;
             if (const uint32_t cells = in & ~s.Star.Row[r] & ~s.NoStar.Row[r]) {
                 rows |= 1u << r;
                 columns |= cells;
             }
             if (const uint32_t star = in & s.Star.Row[r])
                 count += Bits(star);
-        };
-        for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r)
-            take(r);
+        }
         const int need = p.K - count;
-        if (need < 0)
-            return true;
-        if (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(unit - s.Star - s.NoStar, need, n)) < need)
-            return true;
-    }
+        return need < 0 ||
+               (need > 0 && (need <= 2 ? RoomForTwo(rows, columns, need) : RoomFor(unit - s.Star - s.NoStar, need, n)) < need);
+    };
+    for (int word = 0; word < 2; ++word)
+        for (uint64_t bits = units[static_cast<size_t>(word)]; bits; bits &= bits - 1)
+            if (broken(word * 64 + std::countr_zero(bits)))
+                return true;
     return false;
 }
 
