@@ -90,6 +90,22 @@ bool FindSeparateParts(const View& v, Sink& sink)
                 for (int r = 0; r < n; ++r)
                     cells |= ((v.Cand[u].Row[r] >> at) & 1u) << r;
             }
+            // A run of L cells has room for (L + 1) / 2 stars: where no run
+            // must take any, nothing follows, and the parts are not made.
+            int runs = 0;
+            int total = 0;
+            int most = 0;
+            for (uint32_t left = cells; left;) {
+                const int first = std::countr_zero(left);
+                const int length = std::countr_one(left >> first);
+                left &= length >= 32 ? 0u : ~(((1u << length) - 1) << first);
+                const int room = std::min(need, (length + 1) / 2);
+                ++runs;
+                total += room;
+                most = std::max(most, room);
+            }
+            if (runs < 2 || total < need || need - (total - most) <= 0)
+                continue;
             while (cells) {
                 const int first = std::countr_zero(cells);
                 const int length = std::countr_one(cells >> first);
