@@ -190,9 +190,9 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_
                 for (int end = start; end < std::min(n_, start + kMaxBandLines); ++end) {
                     const Contribution c = Share(dir, fig, start, end);
                     baseMost_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
-                        static_cast<int16_t>(c.most);
+                        static_cast<int8_t>(c.most);
                     baseLeast_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
-                        static_cast<int16_t>(c.least);
+                        static_cast<int8_t>(c.least);
                 }
 }
 
@@ -211,55 +211,64 @@ inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int 
     return {rooms.Within(std::max(start, first), std::min(end, last)), need - std::min(need, before + after)};
 }
 
-uint64_t RunShares::Hash(const Puzzle& p, int fig, const CellMask& cells, int need)
+uint64_t RunShares::Hash(const Puzzle& p, int fig, const uint32_t* rows, int need)
 {
     const int u = p.FigureUnit(fig);
     uint64_t hash = static_cast<uint64_t>(fig * 64 + need + 32);
-    for (int r = p.FirstRow[u]; r <= p.LastRow[u]; ++r)
-        hash = (hash ^ cells.Row[r]) * 0x9E3779B97F4A7C15ull;
+    for (int r = 0; r <= p.LastRow[u] - p.FirstRow[u]; ++r)
+        hash = (hash ^ rows[r]) * 0x9E3779B97F4A7C15ull;
     return hash ^ (hash >> 29);
 }
 
-const RunShares::Shares& RunShares::Of(const Puzzle& p, int fig, const CellMask& cells, int need)
+const int8_t* RunShares::Of(const Puzzle& p, int fig, const CellMask& cells, int need)
 {
-    if (2 * (known_.size() + 1) > slots_.size()) {
+    const int n = p.N;
+    const int u = p.FigureUnit(fig);
+    const int height = p.LastRow[u] - p.FirstRow[u] + 1;
+    const uint32_t* rows = &cells.Row[p.FirstRow[u]];
+    const size_t width = static_cast<size_t>(2 * Runs(n));
+    if (2 * (keys_.size() + 1) > slots_.size()) {
         // Twice as many places, or a fresh start past a bound on the memory.
-        const bool full = known_.size() >= 4096;
-        if (full)
-            known_.clear();
+        const bool full = keys_.size() >= 8192;
+        if (full) {
+            keys_.clear();
+            rows_.clear();
+            shares_.clear();
+        }
         const size_t size = slots_.empty() || full ? 1024 : 2 * slots_.size();
         slots_.assign(size, -1);
-        for (size_t i = 0; i < known_.size(); ++i) {
-            const Shares& k = known_[i];
-            size_t at = static_cast<size_t>(Hash(p, k.fig, k.cells, k.need)) & (size - 1);
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            const Key& k = keys_[i];
+            size_t at = static_cast<size_t>(Hash(p, k.fig, &rows_[k.rows], k.need)) & (size - 1);
             while (slots_[at] >= 0)
                 at = (at + 1) & (size - 1);
             slots_[at] = static_cast<int32_t>(i);
         }
     }
     const size_t mask = slots_.size() - 1;
-    size_t at = static_cast<size_t>(Hash(p, fig, cells, need)) & mask;
+    size_t at = static_cast<size_t>(Hash(p, fig, rows, need)) & mask;
     for (; slots_[at] >= 0; at = (at + 1) & mask) {
-        const Shares& k = known_[static_cast<size_t>(slots_[at])];
-        if (k.fig == fig && k.need == need && k.cells == cells)
-            return k;
+        const auto i = static_cast<size_t>(slots_[at]);
+        const Key& k = keys_[i];
+        if (k.fig == fig && k.need == need && std::equal(rows, rows + height, &rows_[k.rows]))
+            return &shares_[i * width];
     }
-    slots_[at] = static_cast<int32_t>(known_.size());
-    Shares& k = known_.emplace_back();
-    k.cells = cells;
-    k.fig = fig;
-    k.need = need;
-    const int n = p.N;
+    slots_[at] = static_cast<int32_t>(keys_.size());
+    keys_.push_back({fig, need, rows_.size()});
+    rows_.insert(rows_.end(), rows, rows + height);
+    shares_.resize(shares_.size() + width);
+    int8_t* most = &shares_[shares_.size() - width];
+    int8_t* least = most + Runs(n);
     for (int dir = 0; dir < 2; ++dir) {
         rooms_.Reset(cells, need, dir == 0, n);
         for (int start = 0; start < n; ++start)
             for (int end = start; end < std::min(n, start + kMaxBandLines); ++end) {
-                const auto [most, least] = BreakCheck::Of(rooms_, start, end);
-                k.most[At(n, dir, start, end)] = static_cast<int16_t>(most);
-                k.least[At(n, dir, start, end)] = static_cast<int16_t>(least);
+                const auto [m, l] = BreakCheck::Of(rooms_, start, end);
+                most[At(n, dir, start, end)] = static_cast<int8_t>(m);
+                least[At(n, dir, start, end)] = static_cast<int8_t>(l);
             }
     }
-    return k;
+    return most;
 }
 
 bool BreakCheck::Broken(const State& s, bool unitsOnly)
@@ -359,12 +368,13 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
         const int u = p.FigureUnit(fig);
         if (!inFocus(u))
             continue;
-        const RunShares::Shares& now = runShares_->Of(p, fig, *cand[u], need[u]);
-        const auto& wasMost = baseMost_[static_cast<size_t>(fig)];
-        const auto& wasLeast = baseLeast_[static_cast<size_t>(fig)];
+        const int8_t* nowMost = runShares_->Of(p, fig, *cand[u], need[u]);
+        const int8_t* nowLeast = nowMost + runs;
+        const int8_t* wasMost = baseMost_[static_cast<size_t>(fig)].data();
+        const int8_t* wasLeast = baseLeast_[static_cast<size_t>(fig)].data();
         for (int i = 0; i < runs; ++i) {
-            most[i] = static_cast<int16_t>(most[i] + now.most[i] - wasMost[static_cast<size_t>(i)]);
-            least[i] = static_cast<int16_t>(least[i] + now.least[i] - wasLeast[static_cast<size_t>(i)]);
+            most[i] = static_cast<int16_t>(most[i] + nowMost[i] - wasMost[i]);
+            least[i] = static_cast<int16_t>(least[i] + nowLeast[i] - wasLeast[i]);
         }
     }
     int16_t low = 0;

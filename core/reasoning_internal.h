@@ -337,20 +337,21 @@ public:
     // first Runs(n) places.
     static int At(int n, int dir, int start, int end) { return (dir * n + start) * kMaxBandLines + end - start; }
     static int Runs(int n) { return 2 * n * kMaxBandLines; }
-    struct Shares {
-        CellMask cells;
-        int fig;
-        int need;
-        int16_t most[kRuns];
-        int16_t least[kRuns];
-    };
-    // Figure fig's shares with cells left and need stars; valid until the next call.
-    const Shares& Of(const Puzzle& p, int fig, const CellMask& cells, int need);
+    // Figure fig's shares with cells left and need stars: Runs(p.N) mosts,
+    // then as many leasts; valid until the next call.
+    const int8_t* Of(const Puzzle& p, int fig, const CellMask& cells, int need);
 
 private:
-    static uint64_t Hash(const Puzzle& p, int fig, const CellMask& cells, int need);
-    std::vector<Shares> known_;
-    std::vector<int32_t> slots_; // into known_, -1 for none; a power of two long
+    static uint64_t Hash(const Puzzle& p, int fig, const uint32_t* rows, int need);
+    struct Key {
+        int fig;
+        int need;
+        size_t rows; // into rows_: the figure's rows of cells, its first to its last
+    };
+    std::vector<Key> keys_;
+    std::vector<uint32_t> rows_;
+    std::vector<int8_t> shares_; // each key's, 2 * Runs(N) a key
+    std::vector<int32_t> slots_; // into keys_, -1 for none; a power of two long
     LineRooms rooms_;
 };
 
@@ -410,8 +411,8 @@ private:
     // For each line (rows, then columns), 1 at the short runs it is in.
     std::vector<int16_t> runsOf_;
     // Each figure's shares of the short runs in the base, as RunShares has them.
-    std::vector<std::array<int16_t, RunShares::kRuns>> baseMost_;
-    std::vector<std::array<int16_t, RunShares::kRuns>> baseLeast_;
+    std::vector<std::array<int8_t, RunShares::kRuns>> baseMost_;
+    std::vector<std::array<int8_t, RunShares::kRuns>> baseLeast_;
     RunShares* runShares_;
     RunShares own_;
 };
