@@ -150,8 +150,29 @@ bool FindSeparateParts(const View& v, Sink& sink)
                 f.Stars = part.cells;
             } else {
                 const CellMask near = (Around(part.cells, n) & v.Unknown) - part.cells - p.Unit[u];
+                const uint32_t partRows = part.cells.Rows();
+                const int top = std::countr_zero(partRows);
+                const int bottom = std::bit_width(partRows) - 1;
                 near.ForEach([&](int nr, int nc) {
-                    if (RoomFor(part.cells - Around(CellMask::Cell(nr, nc), n), least, n) < least)
+                    // The part's room without the cells around (nr, nc); for
+                    // one star or two, from the rows and columns left.
+                    int room = 0;
+                    if (least <= 2) {
+                        const uint32_t around = (7u << nc) >> 1;
+                        uint32_t rows = 0;
+                        uint32_t columns = 0;
+                        for (int r = top; r <= bottom; ++r) {
+                            const uint32_t cells = part.cells.Row[r] & (r >= nr - 1 && r <= nr + 1 ? ~around : ~0u);
+                            if (cells) {
+                                rows |= 1u << r;
+                                columns |= cells;
+                            }
+                        }
+                        room = RoomForTwo(rows, columns, least);
+                    } else {
+                        room = RoomFor(part.cells - Around(CellMask::Cell(nr, nc), n), least, n);
+                    }
+                    if (room < least)
                         f.NoStars.Set(nr, nc);
                 });
             }
