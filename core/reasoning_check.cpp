@@ -140,60 +140,43 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_
     if (broken_)
         return;
     const Puzzle& p = *base.P;
-    shares_.resize(static_cast<size_t>(2 * n_ * n_ * n_));
-    for (int dir = 0; dir < 2; ++dir) {
-        for (int fig = 0; fig < n_; ++fig) {
-            const int u = p.FigureUnit(fig);
-            rooms_[dir][fig].Reset(base.Cand[u], base.Need[u], dir == 0, n_);
-        }
-        for (int start = 0; start < n_; ++start) {
-            int needed = 0;
-            for (int end = start; end < n_; ++end) {
-                needed += base.Need[dir == 0 ? p.RowUnit(end) : p.ColumnUnit(end)];
-                int most = 0;
-                int least = 0;
-                for (int fig = 0; fig < n_; ++fig) {
-                    const Contribution c = Of(rooms_[dir][fig], start, end);
-                    Share(dir, fig, start, end) = c;
-                    most += c.most;
-                    least += c.least;
-                }
-                bands_[dir][start][end] = {static_cast<int16_t>(needed), static_cast<int16_t>(most),
-                                           static_cast<int16_t>(least)};
-            }
-        }
+    const int runs = RunShares::Runs(n_);
+    // Each figure's shares of the short runs, then each run's slack: what
+    // the figures can put there against what its lines need. Runs of up to
+    // kMaxBandLines lines, less than all of them, as Check counts them; the
+    // others with a slack that nothing uses up.
+    baseMost_.assign(static_cast<size_t>(n_), {});
+    baseLeast_.assign(static_cast<size_t>(n_), {});
+    for (int fig = 0; fig < n_; ++fig) {
+        const int u = p.FigureUnit(fig);
+        const int8_t* shares = runShares_->Of(p, fig, base.Cand[u], base.Need[u]);
+        std::copy_n(shares, runs, baseMost_[static_cast<size_t>(fig)].begin());
+        std::copy_n(shares + runs, runs, baseLeast_[static_cast<size_t>(fig)].begin());
     }
-    // The runs of up to kMaxBandLines lines, less than all of them, as Check
-    // counts them; the others with a slack that nothing uses up.
     slackMost_.fill(1000);
     slackLeast_.fill(-1000);
     for (int dir = 0; dir < 2; ++dir)
-        for (int start = 0; start < n_; ++start)
+        for (int start = 0; start < n_; ++start) {
+            int needed = 0;
             for (int end = start; end < std::min({n_, start + n_ - 1, start + kMaxBandLines}); ++end) {
-                const Band& b = bands_[dir][start][end];
+                needed += base.Need[dir == 0 ? p.RowUnit(end) : p.ColumnUnit(end)];
                 const auto at = static_cast<size_t>(RunShares::At(n_, dir, start, end));
-                slackMost_[at] = static_cast<int16_t>(b.most - b.needed);
-                slackLeast_[at] = static_cast<int16_t>(b.least - b.needed);
+                int most = 0;
+                int least = 0;
+                for (int fig = 0; fig < n_; ++fig) {
+                    most += baseMost_[static_cast<size_t>(fig)][at];
+                    least += baseLeast_[static_cast<size_t>(fig)][at];
+                }
+                slackMost_[at] = static_cast<int16_t>(most - needed);
+                slackLeast_[at] = static_cast<int16_t>(least - needed);
             }
-    runsOf_.assign(static_cast<size_t>(2 * n_ * RunShares::Runs(n_)), 0);
+        }
+    runsOf_.assign(static_cast<size_t>(2 * n_ * runs), 0);
     for (int dir = 0; dir < 2; ++dir)
         for (int start = 0; start < n_; ++start)
             for (int end = start; end < std::min(n_, start + kMaxBandLines); ++end)
                 for (int line = start; line <= end; ++line)
-                    runsOf_[static_cast<size_t>((dir * n_ + line) * RunShares::Runs(n_) +
-                                                RunShares::At(n_, dir, start, end))] = 1;
-    baseMost_.assign(static_cast<size_t>(n_), {});
-    baseLeast_.assign(static_cast<size_t>(n_), {});
-    for (int dir = 0; dir < 2; ++dir)
-        for (int fig = 0; fig < n_; ++fig)
-            for (int start = 0; start < n_; ++start)
-                for (int end = start; end < std::min(n_, start + kMaxBandLines); ++end) {
-                    const Contribution c = Share(dir, fig, start, end);
-                    baseMost_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
-                        static_cast<int8_t>(c.most);
-                    baseLeast_[static_cast<size_t>(fig)][static_cast<size_t>(RunShares::At(n_, dir, start, end))] =
-                        static_cast<int8_t>(c.least);
-                }
+                    runsOf_[static_cast<size_t>((dir * n_ + line) * runs + RunShares::At(n_, dir, start, end))] = 1;
 }
 
 inline BreakCheck::Contribution BreakCheck::Of(LineRooms& rooms, int start, int end)

@@ -387,21 +387,6 @@ private:
     const View& base_;
     bool broken_ = false;
     int n_ = 0;
-    // For each direction and each run of lines start to end: what they need,
-    // and the most and the least their figures can put there.
-    struct Band {
-        int16_t needed;
-        int16_t most;
-        int16_t least;
-    };
-    std::array<std::array<std::array<Band, kReasonMaxSide>, kReasonMaxSide>, 2> bands_{};
-    // Each figure's share of each run, in the base: [direction][figure][start][end].
-    std::vector<Contribution> shares_;
-    Contribution& Share(int dir, int fig, int start, int end)
-    {
-        return shares_[static_cast<size_t>(((dir * n_ + fig) * n_ + start) * n_ + end)];
-    }
-    std::array<std::array<LineRooms, kReasonMaxSide>, 2> rooms_;
     std::array<CellMask, kMaxUnits> fresh_;
 
     // Each short run's slack in the base: the most less what it needs, the
