@@ -220,10 +220,27 @@ bool FindPressuredExclusion(const View& v, Sink& sink)
         for (int u = 0; u < p.Units; ++u) {
             if (!((touched[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
                 continue;
-            const bool own = p.Unit[u].Intersects(cell);
+            const bool own = p.Unit[u].Has(r, c);
             const int need = v.Need[u] - (own ? 1 : 0);
-            const CellMask left = v.Cand[u] - gone;
-            if (need < 0 || (need > 0 && RoomFor(left, need, n) < need)) {
+            if (need == 0)
+                continue;
+            // The room of the unit's cells left, for one star or two from
+            // the rows and columns they are in.
+            int room = 0;
+            if (need > 2) {
+                room = RoomFor(v.Cand[u] - gone, need, n);
+            } else if (need > 0) {
+                uint32_t rows = 0;
+                uint32_t columns = 0;
+                for (int row = p.FirstRow[u]; row <= p.LastRow[u]; ++row)
+                    if (const uint32_t cells = v.Cand[u].Row[row] & ~gone.Row[row]) {
+                        rows |= 1u << row;
+                        columns |= cells;
+                    }
+                room = RoomForTwo(rows, columns, need);
+            }
+            if (need < 0 || room < need) {
+                const CellMask left = v.Cand[u] - gone;
                 Found f;
                 f.Tech = TechniqueId::PressuredExclusion;
                 f.NoStars = cell;
