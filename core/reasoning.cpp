@@ -2,9 +2,11 @@
 // order, what breaks a rule, the step from marks to the next deduction, and
 // the whole explanation with its guesses and grade.
 #include "reasoning_internal.h"
+#include "solutions.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,14 +238,26 @@ struct Reasoner::Impl {
 
 namespace {
 
+// What the steps from one state on keep for the steps after them, to find
+// each sooner: each finds what it would find without it.
+struct StepMemo {
+    ScanMemo Scans;
+    RunShares Shares;
+    // A solution of the puzzle, where it has one.
+    std::optional<CellMask> Solution;
+};
+
 // One step from a state: Deduced with the deduction in found, or what else.
 ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& options, Found& found,
-                  ScanMemo* memo = nullptr, RunShares* shares = nullptr)
+                  StepMemo* kept = nullptr)
 {
     View v;
     v.Build(p, state);
+    ScanMemo* const memo = kept ? &kept->Scans : nullptr;
     v.Memo = memo;
-    v.Shares = shares;
+    v.Shares = kept ? &kept->Shares : nullptr;
+    if (kept && kept->Solution && state.Star.SubsetOf(*kept->Solution) && !state.NoStar.Intersects(*kept->Solution))
+        v.Witness = &*kept->Solution;
     std::unique_ptr<BreakCheck> checks;
     v.Checks = &checks;
     if (memo)
@@ -266,7 +280,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     if (memo && !memo->Off() && memo->TakeSkipped()) {
         // Nothing new where the memo let the scans look: once more, everywhere.
         memo->SetOff(true);
-        const ReasonStatus again = Step(p, state, options, found, memo, shares);
+        const ReasonStatus again = Step(p, state, options, found, kept);
         memo->SetOff(false);
         return again;
     }
@@ -388,15 +402,16 @@ enum class Trial { Solves, Breaks, TooLong };
 // solution (in state) or to a broken rule, or past budget steps (on a big
 // board with many solutions a wrong guess can take longer to refute than
 // anyone waits). Steps counts what it took.
-Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& steps, int budget)
+Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& steps, int budget,
+             const std::optional<CellMask>& solution)
 {
-    ScanMemo memo;
-    RunShares shares;
+    StepMemo kept;
+    kept.Solution = solution;
     for (;;) {
         if (steps > budget)
             return Trial::TooLong;
         Found found;
-        switch (Step(p, state, options, found, &memo, &shares)) {
+        switch (Step(p, state, options, found, &kept)) {
         case ReasonStatus::Deduced:
             ++steps;
             Put(found, state);
@@ -417,7 +432,7 @@ Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& s
         State trial = state;
         trial.Star.Set(r, c);
         ++steps;
-        const Trial inner = Settle(p, trial, options, steps, budget);
+        const Trial inner = Settle(p, trial, options, steps, budget, solution);
         if (inner != Trial::Breaks) {
             state = trial;
             return inner;
@@ -431,7 +446,8 @@ Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& s
 constexpr int kGuessStepsPerCell = 20;
 
 // The explanation's loop, with or without the steps kept.
-void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade& grade)
+void Run(const Puzzle& p, const std::optional<CellMask>& solution, const ExplainOptions& options, Explanation* out,
+         Grade& grade)
 {
     State state;
     const ReasonOptions step{options.MaxTier, options.Texts && out, options.LeftOut};
@@ -449,11 +465,11 @@ void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade
         if (out)
             out->Steps.push_back(ToDeduction(p, f));
     };
-    ScanMemo memo;
-    RunShares shares;
+    StepMemo kept;
+    kept.Solution = solution;
     for (;;) {
         Found found;
-        const ReasonStatus status = Step(p, state, step, found, &memo, &shares);
+        const ReasonStatus status = Step(p, state, step, found, &kept);
         if (status == ReasonStatus::Deduced) {
             record(found);
             Put(found, state);
@@ -481,7 +497,7 @@ void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade
         State trial = state;
         trial.Star.Set(r, c);
         int steps = 0;
-        const Trial led = Settle(p, trial, quiet, steps, kGuessStepsPerCell * p.N * p.N);
+        const Trial led = Settle(p, trial, quiet, steps, kGuessStepsPerCell * p.N * p.N, solution);
         if (led == Trial::TooLong) {
             grade.Result = ExplainResult::Stuck;
             break;
@@ -523,13 +539,33 @@ void Run(const Puzzle& p, const ExplainOptions& options, Explanation* out, Grade
 
 } // namespace
 
+namespace {
+
+// The stars of the layout's first solution, where it has one (and the count
+// takes it).
+std::optional<CellMask> FirstSolution(const TLayout& layout, const Puzzle& p)
+{
+    std::optional<CellMask> solution;
+    if (!CountableLayout(layout) || layout.Side != p.N)
+        return solution;
+    CountLayoutSolutions(layout, 1, [&](std::span<const TPoint> stars) {
+        CellMask m;
+        for (const TPoint& star : stars)
+            m.Set(star.Y, star.X);
+        solution = m;
+    });
+    return solution;
+}
+
+} // namespace
+
 Explanation Explain(const TLayout& layout, const ExplainOptions& options)
 {
     Puzzle p;
     BuildPuzzle(layout, p);
     Explanation e;
     Grade grade;
-    Run(p, options, &e, grade);
+    Run(p, FirstSolution(layout, p), options, &e, grade);
     return e;
 }
 
@@ -538,7 +574,7 @@ Grade GradeLayout(const TLayout& layout, const ExplainOptions& options)
     Puzzle p;
     BuildPuzzle(layout, p);
     Grade grade;
-    Run(p, options, nullptr, grade);
+    Run(p, FirstSolution(layout, p), options, nullptr, grade);
     return grade;
 }
 

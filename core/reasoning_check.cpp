@@ -56,6 +56,7 @@ void View::Update(const View& base, const State& state)
     P = base.P;
     Memo = base.Memo;
     Shares = base.Shares;
+    Witness = nullptr; // the marks added are supposed
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);
     std::copy_n(base.Need.begin(), units, Need.begin());

@@ -111,6 +111,10 @@ struct View {
     ScanMemo* Memo = nullptr;
     // The explanation's figures' shares of runs of lines, where it keeps them.
     RunShares* Shares = nullptr;
+    // The stars of a solution that agrees with the marks, where one is
+    // known: no rule breaks after a star supposed at one of them, so the
+    // techniques that suppose a star pass over them.
+    const CellMask* Witness = nullptr;
     // Where the step keeps the check of states that add marks to this view
     // (BreakCheck, made by the first supposing technique that asks, for the
     // others after it), where it keeps one.

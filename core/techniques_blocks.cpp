@@ -211,8 +211,8 @@ bool FindPressuredExclusion(const View& v, Sink& sink)
     const int n = p.N;
     bool stop = false;
     v.Unknown.ForEach([&](int r, int c) {
-        if (stop)
-            return;
+        if (stop || (v.Witness && v.Witness->Has(r, c)))
+            return; // a solution's star leaves every unit room
         const CellMask cell = CellMask::Cell(r, c);
         const State with = WithStar(v, r, c);
         const CellMask gone = (with.NoStar - v.S.NoStar) | cell;

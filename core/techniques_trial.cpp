@@ -93,6 +93,12 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
             if (v.Memo->Skip(static_cast<uint32_t>(r * 32 + c), reach, v.S))
                 return;
         }
+        if (v.Witness && v.Witness->Has(r, c)) {
+            // A solution's star: the round finds nothing to break.
+            if (v.Memo)
+                v.Memo->Failed(static_cast<uint32_t>(r * 32 + c), reach, v.S);
+            return;
+        }
         const State supposed = WithStar(v, r, c);
         if (check->Broken(supposed, true))
             return; // a pressured exclusion, not this
