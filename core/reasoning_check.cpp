@@ -144,8 +144,7 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_
     const int runs = RunShares::Runs(n_);
     // Each figure's shares of the short runs, then each run's slack: what
     // the figures can put there against what its lines need. Runs of up to
-    // kMaxBandLines lines, less than all of them, as Check counts them; the
-    // others with a slack that nothing uses up.
+    // kMaxBandLines lines, less than all of them, as Check counts them.
     baseMost_.assign(static_cast<size_t>(n_), {});
     baseLeast_.assign(static_cast<size_t>(n_), {});
     for (int fig = 0; fig < n_; ++fig) {
@@ -154,8 +153,8 @@ BreakCheck::BreakCheck(const View& base) : base_(base), n_(base.N()), runShares_
         std::copy_n(shares, runs, baseMost_[static_cast<size_t>(fig)].begin());
         std::copy_n(shares + runs, runs, baseLeast_[static_cast<size_t>(fig)].begin());
     }
-    slackMost_.fill(1000);
-    slackLeast_.fill(-1000);
+    slackMost_.fill(0);
+    slackLeast_.fill(0);
     for (int dir = 0; dir < 2; ++dir)
         for (int start = 0; start < n_; ++start) {
             int needed = 0;
@@ -329,43 +328,62 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
             if (RoomAlong(along, needed) < needed)
                 return true;
         }
-    // Runs of lines: each one's slack in the base (the most its figures can
-    // put there less what its lines need, and the least less that), plus
-    // what the new stars took off its need (less) and what the changed
-    // figures' shares changed; broken where the most falls short or the least
-    // goes over.
+    // Runs of lines: in bytes where no sum of the board's counts can
+    // leave them.
+    if ((2 * n + 10) * p.K <= 127)
+        return RunsBroken<int8_t>(s.Star - base_.S.Star, need, cand, focus);
+    return RunsBroken<int16_t>(s.Star - base_.S.Star, need, cand, focus);
+}
+
+template <class T>
+bool BreakCheck::RunsBroken(const CellMask& stars, const int* need, const CellMask* const* cand,
+                            const std::array<uint64_t, 2>& focus)
+{
+    // Each run's slack in the base (the most its figures can put there less
+    // what its lines need, and the least less that), plus what the new
+    // stars took off its need and what the changed figures' shares changed;
+    // broken where the most falls short or the least goes over.
+    const Puzzle& p = *base_.P;
+    const int n = n_;
     constexpr int kRuns = RunShares::kRuns;
     const int runs = RunShares::Runs(n);
-    int16_t most[kRuns];
-    int16_t least[kRuns];
+    T most[kRuns];
+    T least[kRuns];
     std::copy_n(slackMost_.begin(), runs, most);
     std::copy_n(slackLeast_.begin(), runs, least);
-    int16_t less[kRuns];
-    std::fill_n(less, runs, int16_t{0});
-    (s.Star - base_.S.Star).ForEach([&](int r, int c) {
-        const int16_t* row = &runsOf_[static_cast<size_t>(r * runs)];
-        const int16_t* column = &runsOf_[static_cast<size_t>((n + c) * runs)];
-        for (int i = 0; i < runs; ++i)
-            less[i] = static_cast<int16_t>(less[i] + row[i] + column[i]);
+    stars.ForEach([&](int r, int c) {
+        const int8_t* row = &runsOf_[static_cast<size_t>(r * runs)];
+        const int8_t* column = &runsOf_[static_cast<size_t>((n + c) * runs)];
+        for (int i = 0; i < runs; ++i) {
+            most[i] = static_cast<T>(most[i] + row[i] + column[i]);
+            least[i] = static_cast<T>(least[i] + row[i] + column[i]);
+        }
     });
     for (int fig = 0; fig < n; ++fig) {
         const int u = p.FigureUnit(fig);
-        if (!inFocus(u))
+        if (!((focus[static_cast<size_t>(u >> 6)] >> (u & 63)) & 1u))
             continue;
         const int8_t* nowMost = runShares_->Of(p, fig, *cand[u], need[u]);
         const int8_t* nowLeast = nowMost + runs;
         const int8_t* wasMost = baseMost_[static_cast<size_t>(fig)].data();
         const int8_t* wasLeast = baseLeast_[static_cast<size_t>(fig)].data();
         for (int i = 0; i < runs; ++i) {
-            most[i] = static_cast<int16_t>(most[i] + nowMost[i] - wasMost[i]);
-            least[i] = static_cast<int16_t>(least[i] + nowLeast[i] - wasLeast[i]);
+            most[i] = static_cast<T>(most[i] + nowMost[i] - wasMost[i]);
+            least[i] = static_cast<T>(least[i] + nowLeast[i] - wasLeast[i]);
         }
     }
-    int16_t low = 0;
-    int16_t high = 0;
+    // The run of all the lines (on a board of up to kMaxBandLines) is not
+    // counted; the places past the board's last line hold nothing.
+    if (n <= kMaxBandLines)
+        for (int dir = 0; dir < 2; ++dir) {
+            most[RunShares::At(n, dir, 0, n - 1)] = 0;
+            least[RunShares::At(n, dir, 0, n - 1)] = 0;
+        }
+    T low = 0;
+    T high = 0;
     for (int i = 0; i < runs; ++i) {
-        low = std::min(low, static_cast<int16_t>(most[i] + less[i]));
-        high = std::max(high, static_cast<int16_t>(least[i] + less[i]));
+        low = std::min(low, most[i]);
+        high = std::max(high, least[i]);
     }
     return low < 0 || high > 0;
 }

@@ -378,6 +378,10 @@ public:
 private:
     enum class Rules { Units, All, Counts };
     bool Check(const State& s, const CellMask& changed, Rules rules);
+    // Check's counts of short runs of lines, T wide.
+    template <class T>
+    bool RunsBroken(const CellMask& stars, const int* need, const CellMask* const* cand,
+                    const std::array<uint64_t, 2>& focus);
     struct Contribution {
         int most;
         int least;
@@ -398,7 +402,7 @@ private:
     std::array<int16_t, RunShares::kRuns> slackMost_{};
     std::array<int16_t, RunShares::kRuns> slackLeast_{};
     // For each line (rows, then columns), 1 at the short runs it is in.
-    std::vector<int16_t> runsOf_;
+    std::vector<int8_t> runsOf_;
     // Each figure's shares of the short runs in the base, as RunShares has them.
     std::vector<std::array<int8_t, RunShares::kRuns>> baseMost_;
     std::vector<std::array<int8_t, RunShares::kRuns>> baseLeast_;
