@@ -75,7 +75,7 @@ void View::Update(const View& base, const State& state)
 bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out)
 {
     const int n = p.N;
-    if (ring.Intersects(s.Star) || StarsTouch(stars, n))
+    if (ring.Intersects(s.Star))
         return true;
     std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
     if (p.K <= 2) {

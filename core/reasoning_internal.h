@@ -196,9 +196,10 @@ bool IsBroken(const View& v);
 // Two of the stars touch.
 bool StarsTouch(const CellMask& stars, int n);
 // Whether the stars and no-stars just added to a state (s holds them)
-// break IsBroken's rules in the units they are in: a new star touching a
-// star, a unit with too many stars or too little room left. ring: the cells
-// around the new stars (Around(stars) less the stars).
+// break IsBroken's rules in the units they are in: a new star touching an
+// earlier star, a unit with too many stars or too little room left. The new
+// stars keep apart from each other. ring: the cells around the new stars
+// (Around(stars) less the stars).
 bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive

@@ -300,7 +300,7 @@ private:
             return Bits(stars.Row[u]);
         int count = 0;
         if (!p_.IsLine(u)) {
-            for (int r = 0; r < p_.N; ++r)
+            for (int r = p_.FirstRow[u]; r <= p_.LastRow[u]; ++r)
                 if (const uint32_t in = p_.Unit[u].Row[r] & stars.Row[r])
                     count += Bits(in);
             return count;
