@@ -372,13 +372,9 @@ bool BreakCheck::RunsBroken(const CellMask& stars, const int* need, const CellMa
             least[i] = static_cast<T>(least[i] + nowLeast[i] - wasLeast[i]);
         }
     }
-    // The run of all the lines (on a board of up to kMaxBandLines) is not
-    // counted; the places past the board's last line hold nothing.
-    if (n <= kMaxBandLines)
-        for (int dir = 0; dir < 2; ++dir) {
-            most[RunShares::At(n, dir, 0, n - 1)] = 0;
-            least[RunShares::At(n, dir, 0, n - 1)] = 0;
-        }
+    // The places past the board's last line hold nothing; nor does the run
+    // of all the lines (on a board of up to kMaxBandLines), where every
+    // figure puts what it needs and every star counts on both sides.
     T low = 0;
     T high = 0;
     for (int i = 0; i < runs; ++i) {

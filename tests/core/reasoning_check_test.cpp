@@ -1,0 +1,173 @@
+// The check of states with a few marks more than a base, worked out from
+// what the marks changed (the supposed stars and the placements are
+// thousands of such states), against the same rules counted afresh on each
+// state: the units, two neighbouring lines, and every run of up to five
+// lines, on boards whose counts the check keeps in bytes and on boards too
+// big for that, with the figures' shares kept from base to base until their
+// store starts afresh.
+#include "grown_layout.h"
+#include "reasoning_internal.h"
+#include "shared_puzzles.h"
+#include "solutions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two neighbouring lines whose cells left fit in fewer 2 x 2 blocks than
+// they need, or a run of up to kMaxBandLines lines (short of all of them)
+// whose figures can put too few stars there or must put too many, counted
+// from the state alone.
+bool ShortCountsBroken(const View& v)
+{
+    const Puzzle& p = *v.P;
+    const int n = p.N;
+    auto line = [&](int dir, int i) { return dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i); };
+    for (int dir = 0; dir < 2; ++dir)
+        for (int i = 0; i + 1 < n; ++i) {
+            const int need = v.Need[line(dir, i)] + v.Need[line(dir, i + 1)];
+            if (need > 0 && RoomFor(v.Cand[line(dir, i)] | v.Cand[line(dir, i + 1)], need, n) < need)
+                return true;
+        }
+    for (int dir = 0; dir < 2; ++dir) {
+        std::vector<LineRooms> rooms(static_cast<size_t>(n));
+        for (int fig = 0; fig < n; ++fig) {
+            const int u = p.FigureUnit(fig);
+            rooms[static_cast<size_t>(fig)].Reset(v.Need[u] > 0 ? v.Cand[u] : CellMask{}, v.Need[u], dir == 0, n);
+        }
+        for (int start = 0; start < n; ++start)
+            for (int end = start; end < std::min(n, start + kMaxBandLines) && end - start + 1 < n; ++end) {
+                int needed = 0;
+                for (int i = start; i <= end; ++i)
+                    needed += v.Need[line(dir, i)];
+                int most = 0;
+                int least = 0;
+                for (LineRooms& room : rooms) {
+                    if (room.Empty() || room.Last() < start || room.First() > end)
+                        continue;
+                    const int need = room.Need();
+                    if (room.First() >= start && room.Last() <= end) {
+                        most += need;
+                        least += need;
+                        continue;
+                    }
+                    most += room.Of(start, end);
+                    least += need - std::min(need, room.Of(room.First(), start - 1) + room.Of(end + 1, room.Last()));
+                }
+                if (most < needed || least > needed)
+                    return true;
+            }
+    }
+    return false;
+}
+
+struct CheckCase {
+    std::string name;
+    TLayout layout;
+    int bases;
+    int states; // a base
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+TLayout Shared(const char* name)
+{
+    for (const SharedPuzzle& p : SharedPuzzles())
+        if (p.name == name)
+            return LayoutOf(p);
+    ADD_FAILURE() << "no shared puzzle " << name;
+    return {};
+}
+
+// A layout cut at random that has a solution.
+TLayout SolvableRandom(int side, int stars, unsigned seed)
+{
+    std::mt19937 random(seed);
+    for (;;) {
+        TLayout layout = RandomLayout(side, stars, random);
+        if (CountLayoutSolutions(layout, 1) > 0)
+            return layout;
+    }
+}
+
+class ChangedMarks : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ChangedMarks, BreakWhereTheStateCountedAfreshBreaks)
+{
+    const CheckCase& c = GetParam();
+    CellMask solution;
+    ASSERT_GT(CountLayoutSolutions(c.layout, 1,
+                                   [&](std::span<const TPoint> stars) {
+                                       for (const TPoint& star : stars)
+                                           solution.Set(star.Y, star.X);
+                                   }),
+              0);
+    Puzzle p;
+    BuildPuzzle(c.layout, p);
+    std::mt19937 random(7);
+    RunShares shares; // kept from base to base, as along an explanation
+    int broken = 0;
+    int kept = 0;
+    for (int b = 0; b < c.bases; ++b) {
+        // A base: some of the solution's marks, none or most of them.
+        const double chance = b % 4 * 0.25;
+        State base;
+        p.All.ForEach([&](int r, int col) {
+            if (std::uniform_real_distribution<double>(0, 1)(random) < chance)
+                (solution.Has(r, col) ? base.Star : base.NoStar).Set(r, col);
+        });
+        View v;
+        v.Build(p, base);
+        v.Shares = b % 2 ? &shares : nullptr;
+        ASSERT_FALSE(IsBroken(v) || FindBrokenCount(v, false, nullptr));
+        std::vector<std::pair<int, int>> open;
+        v.Unknown.ForEach([&](int r, int col) { open.emplace_back(r, col); });
+        if (open.empty())
+            continue;
+        BreakCheck check(v);
+        for (int k = 0; k < c.states; ++k) {
+            // A few cells more, each a star or not, right or wrong.
+            State s = base;
+            const int more = 1 + static_cast<int>(random() % 6);
+            for (int i = 0; i < more; ++i) {
+                const auto [r, col] = open[random() % open.size()];
+                if (s.Star.Has(r, col) || s.NoStar.Has(r, col))
+                    continue;
+                (random() % 3 == 0 ? s.Star : s.NoStar).Set(r, col);
+            }
+            View w;
+            w.Build(p, s);
+            const bool units = IsBroken(w);
+            const bool counts = ShortCountsBroken(w);
+            ASSERT_EQ(check.Broken(s), units || counts) << "base " << b << ", state " << k;
+            ASSERT_EQ(check.Broken(s, true), units) << "base " << b << ", state " << k;
+            if (!units) {
+                ASSERT_EQ(check.CountsBroken(s), counts) << "base " << b << ", state " << k;
+            }
+            (units || counts ? broken : kept) += 1;
+        }
+    }
+    // Both answers came up.
+    EXPECT_GT(broken, 0);
+    EXPECT_GT(kept, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, ChangedMarks,
+    testing::Values(CheckCase{"10 x 10, 2 stars", Shared("shared01"), 60, 300},
+                    CheckCase{"14 x 14, 3 stars", Shared("shared13"), 40, 200},
+                    CheckCase{"21 x 21, 5 stars (counts too big for bytes)", Shared("shared16"), 24, 150},
+                    CheckCase{"5 x 5, 1 star", SolvableRandom(5, 1, 3), 40, 100},
+                    CheckCase{"8 x 8, 1 star", SolvableRandom(8, 1, 5), 40, 100}),
+    [](const testing::TestParamInfo<CheckCase>& board) { return "Board" + std::to_string(board.index); });
+
+} // namespace
