@@ -239,7 +239,10 @@ struct Reasoner::Impl {
 namespace {
 
 // What the steps from one state on keep for the steps after them, to find
-// each sooner: each finds what it would find without it.
+// each sooner: the scans that found nothing (which a step passes over while
+// the marks around them stay), the figures' shares of runs of lines, and a
+// solution, whose stars the supposing techniques pass over while the marks
+// agree with it (the last two change nothing a step finds).
 struct StepMemo {
     ScanMemo Scans;
     RunShares Shares;
