@@ -383,16 +383,6 @@ private:
     template <class T>
     bool RunsBroken(const CellMask& stars, const int* need, const CellMask* const* cand,
                     const std::array<uint64_t, 2>& focus);
-    struct Contribution {
-        int most;
-        int least;
-    };
-
-public:
-    // The most and the least of the stars rooms' figure needs that it can put in lines start to end.
-    static Contribution Of(LineRooms& rooms, int start, int end);
-
-private:
     const View& base_;
     bool broken_ = false;
     int n_ = 0;
