@@ -240,12 +240,14 @@ namespace {
 
 // What the steps from one state on keep for the steps after them, to find
 // each sooner: the scans that found nothing (which a step passes over while
-// the marks around them stay), the figures' shares of runs of lines, and a
-// solution, whose stars the supposing techniques pass over while the marks
-// agree with it (the last two change nothing a step finds).
+// the marks around them stay), the figures' shares of runs of lines, what
+// the counts of lines against figures found nothing with, and a solution,
+// whose stars the supposing techniques pass over while the marks agree with
+// it (the last three change nothing a step finds).
 struct StepMemo {
     ScanMemo Scans;
     RunShares Shares;
+    LineSetMemo LineSets;
     // A solution of the puzzle, where it has one.
     std::optional<CellMask> Solution;
 };
@@ -259,6 +261,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     ScanMemo* const memo = kept ? &kept->Scans : nullptr;
     v.Memo = memo;
     v.Shares = kept ? &kept->Shares : nullptr;
+    v.LineSets = kept ? &kept->LineSets : nullptr;
     if (kept && kept->Solution && state.Star.SubsetOf(*kept->Solution) && !state.NoStar.Intersects(*kept->Solution))
         v.Witness = &*kept->Solution;
     std::unique_ptr<BreakCheck> checks;

@@ -78,6 +78,7 @@ void View::Update(const View& base, const State& state)
     Memo = base.Memo;
     Shares = base.Shares;
     Witness = nullptr; // the marks added are supposed
+    LineSets = nullptr;
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);
     std::copy_n(base.Need.begin(), units, Need.begin());

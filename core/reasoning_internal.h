@@ -95,6 +95,14 @@ private:
 class BreakCheck;
 class RunShares;
 
+// What undercounting and overcounting ([under]), in each direction ([dir]),
+// last found nothing with: the lines with cells left, their needs, and each
+// figure's lines and need. Along an explanation, where the marks only grow,
+// the count finds nothing again while that stays the same.
+struct LineSetMemo {
+    std::vector<int32_t> Nothing[2][2];
+};
+
 // A state seen unit by unit: what each unit still needs and the cells left
 // to it.
 struct View {
@@ -111,6 +119,8 @@ struct View {
     ScanMemo* Memo = nullptr;
     // The explanation's figures' shares of runs of lines, where it keeps them.
     RunShares* Shares = nullptr;
+    // The explanation's undercounting and overcounting, where it keeps them.
+    LineSetMemo* LineSets = nullptr;
     // The stars of a solution that agrees with the marks, where one is
     // known: no rule breaks after a star supposed at one of them, so the
     // techniques that suppose a star pass over them.

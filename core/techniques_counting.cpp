@@ -443,6 +443,22 @@ bool Counting(const View& v, Sink& sink, bool under)
                     lineFigures[j] |= 1u << fig;
                 }
         }
+        // What the count rests on: with it the same as where it last found
+        // nothing, and fewer cells left, it finds nothing again.
+        std::vector<int32_t> rests;
+        if (v.LineSets) {
+            rests.reserve(static_cast<size_t>(1 + 2 * count + 2 * n));
+            rests.push_back(count);
+            rests.insert(rests.end(), open, open + count);
+            rests.insert(rests.end(), lineNeeds, lineNeeds + count);
+            for (int fig = 0; fig < n; ++fig) {
+                rests.push_back(static_cast<int32_t>(figureLines[fig]));
+                rests.push_back(v.Need[p.FigureUnit(fig)]);
+            }
+            if (v.LineSets->Nothing[under][dir] == rests)
+                continue;
+        }
+        bool gave = false;
         const bool stop = ForLineSets(count, [&](uint32_t subset) {
             // The figures counted, as bits: tried for thousands of sets of
             // lines, most of which count nothing.
@@ -495,10 +511,13 @@ bool Counting(const View& v, Sink& sink, bool under)
                                      StarCount(lineNeed) + ", as many as " + fn +
                                      " need: the other cells of " + fn + " hold none: " + CellsName(rest) + ".";
             }
+            gave = true;
             return sink.Take(f);
         });
         if (stop)
             return true;
+        if (v.LineSets && !gave)
+            v.LineSets->Nothing[under][dir] = std::move(rests);
     }
     return false;
 }
