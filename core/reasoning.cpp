@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,8 +247,8 @@ struct StepMemo {
     ScanMemo Scans;
     RunShares Shares;
     LineSetMemo LineSets;
-    // A solution of the puzzle, where it has one.
-    std::optional<CellMask> Solution;
+    // The explanation's solution, where it seeks one.
+    SolutionMemo* Solution = nullptr;
 };
 
 // One step from a state: Deduced with the deduction in found, or what else.
@@ -262,8 +261,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     v.Memo = memo;
     v.Shares = kept ? &kept->Shares : nullptr;
     v.LineSets = kept ? &kept->LineSets : nullptr;
-    if (kept && kept->Solution && state.Star.SubsetOf(*kept->Solution) && !state.NoStar.Intersects(*kept->Solution))
-        v.Witness = &*kept->Solution;
+    v.Solution = kept ? kept->Solution : nullptr;
     std::unique_ptr<BreakCheck> checks;
     v.Checks = &checks;
     if (memo)
@@ -409,7 +407,7 @@ enum class Trial { Solves, Breaks, TooLong };
 // board with many solutions a wrong guess can take longer to refute than
 // anyone waits). Steps counts what it took.
 Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& steps, int budget,
-             const std::optional<CellMask>& solution)
+             SolutionMemo* solution)
 {
     StepMemo kept;
     kept.Solution = solution;
@@ -452,8 +450,7 @@ Trial Settle(const Puzzle& p, State& state, const ReasonOptions& options, int& s
 constexpr int kGuessStepsPerCell = 20;
 
 // The explanation's loop, with or without the steps kept.
-void Run(const Puzzle& p, const std::optional<CellMask>& solution, const ExplainOptions& options, Explanation* out,
-         Grade& grade)
+void Run(const Puzzle& p, SolutionMemo* solution, const ExplainOptions& options, Explanation* out, Grade& grade)
 {
     State state;
     const ReasonOptions step{options.MaxTier, options.Texts && out, options.LeftOut};
@@ -545,25 +542,18 @@ void Run(const Puzzle& p, const std::optional<CellMask>& solution, const Explain
 
 } // namespace
 
-namespace {
-
-// The stars of the layout's first solution, where it has one (and the count
-// takes it).
-std::optional<CellMask> FirstSolution(const TLayout& layout, const Puzzle& p)
+const CellMask* SolutionMemo::Agreeing(const State& s, bool seek)
 {
-    std::optional<CellMask> solution;
-    if (!CountableLayout(layout) || layout.Side != p.N)
-        return solution;
-    CountLayoutSolutions(layout, 1, [&](std::span<const TPoint> stars) {
-        CellMask m;
-        for (const TPoint& star : stars)
-            m.Set(star.Y, star.X);
-        solution = m;
-    });
-    return solution;
+    if (!sought_ && seek) {
+        sought_ = true;
+        if (CountableLayout(*layout_))
+            found_ = CountLayoutSolutions(*layout_, 1, [&](std::span<const TPoint> stars) {
+                         for (const TPoint& star : stars)
+                             stars_.Set(star.Y, star.X);
+                     }) > 0;
+    }
+    return found_ && s.Star.SubsetOf(stars_) && !s.NoStar.Intersects(stars_) ? &stars_ : nullptr;
 }
-
-} // namespace
 
 Explanation Explain(const TLayout& layout, const ExplainOptions& options)
 {
@@ -571,7 +561,8 @@ Explanation Explain(const TLayout& layout, const ExplainOptions& options)
     BuildPuzzle(layout, p);
     Explanation e;
     Grade grade;
-    Run(p, FirstSolution(layout, p), options, &e, grade);
+    SolutionMemo solution(layout);
+    Run(p, &solution, options, &e, grade);
     return e;
 }
 
@@ -580,7 +571,8 @@ Grade GradeLayout(const TLayout& layout, const ExplainOptions& options)
     Puzzle p;
     BuildPuzzle(layout, p);
     Grade grade;
-    Run(p, FirstSolution(layout, p), options, nullptr, grade);
+    SolutionMemo solution(layout);
+    Run(p, &solution, options, nullptr, grade);
     return grade;
 }
 

@@ -77,7 +77,7 @@ void View::Update(const View& base, const State& state)
     P = base.P;
     Memo = base.Memo;
     Shares = base.Shares;
-    Witness = nullptr; // the marks added are supposed
+    Solution = nullptr; // the marks added are supposed
     LineSets = nullptr;
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);

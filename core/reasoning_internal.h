@@ -95,6 +95,23 @@ private:
 class BreakCheck;
 class RunShares;
 
+// A solution of the layout, sought the first time one is asked for (the
+// count takes little beside the steps that ask, but more than the quickest
+// explanations).
+class SolutionMemo {
+public:
+    explicit SolutionMemo(const TLayout& layout) : layout_(&layout) {}
+    // The stars of the solution where the layout has one and the state's
+    // marks agree with it; seek: look for it if not looked for yet.
+    const CellMask* Agreeing(const State& s, bool seek);
+
+private:
+    const TLayout* layout_;
+    bool sought_ = false;
+    bool found_ = false;
+    CellMask stars_;
+};
+
 // What undercounting and overcounting ([under]), in each direction ([dir]),
 // last found nothing with: the lines with cells left, their needs, and each
 // figure's lines and need. Along an explanation, where the marks only grow,
@@ -121,10 +138,10 @@ struct View {
     RunShares* Shares = nullptr;
     // The explanation's undercounting and overcounting, where it keeps them.
     LineSetMemo* LineSets = nullptr;
-    // The stars of a solution that agrees with the marks, where one is
-    // known: no rule breaks after a star supposed at one of them, so the
-    // techniques that suppose a star pass over them.
-    const CellMask* Witness = nullptr;
+    // A solution of the puzzle, where the explanation keeps one: no rule
+    // breaks after a star supposed at one of its stars while the marks agree
+    // with it, so the techniques that suppose a star pass over them.
+    SolutionMemo* Solution = nullptr;
     // Where the step keeps the check of states that add marks to this view
     // (BreakCheck, made by the first supposing technique that asks, for the
     // others after it), where it keeps one.

@@ -210,9 +210,11 @@ bool FindPressuredExclusion(const View& v, Sink& sink)
     const Puzzle& p = *v.P;
     const int n = p.N;
     bool stop = false;
+    // A solution's stars, where one is known already, leave every unit room.
+    const CellMask* const solution = v.Solution ? v.Solution->Agreeing(v.S, false) : nullptr;
     v.Unknown.ForEach([&](int r, int c) {
-        if (stop || (v.Witness && v.Witness->Has(r, c)))
-            return; // a solution's star leaves every unit room
+        if (stop || (solution && solution->Has(r, c)))
+            return;
         const CellMask cell = CellMask::Cell(r, c);
         const State with = WithStar(v, r, c);
         const CellMask gone = (with.NoStar - v.S.NoStar) | cell;

@@ -83,6 +83,7 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
     BreakCheck* const check = &ChecksFor(v, own);
     View with;
     View after;
+    const CellMask* const solution = v.Solution ? v.Solution->Agreeing(v.S, true) : nullptr;
     v.Unknown.ForEach([&](int r, int c) {
         if (stop)
             return;
@@ -93,7 +94,7 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
             if (v.Memo->Skip(static_cast<uint32_t>(r * 32 + c), reach, v.S))
                 return;
         }
-        if (v.Witness && v.Witness->Has(r, c)) {
+        if (solution && solution->Has(r, c)) {
             // A solution's star: the round finds nothing to break.
             if (v.Memo)
                 v.Memo->Failed(static_cast<uint32_t>(r * 32 + c), reach, v.S);
