@@ -155,19 +155,26 @@ inline CellMask Touching(int r, int c, int n)
 // when m is.
 inline CellMask TouchingAll(const CellMask& m, int n)
 {
-    int r0 = 0;
-    int c0 = 0;
-    if (!m.First(r0, c0))
-        return {};
-    // Cells more than two rows or columns apart touch no cell in common.
+    // A cell touches every cell of m where it is at most a row from each of
+    // m's rows and at most a column from each of its columns: within a row
+    // of m's first and last rows, and of its first and last columns.
     const uint32_t rows = m.Rows();
     const uint32_t columns = m.Columns();
-    if (std::bit_width(rows) - std::countr_zero(rows) > 3 ||
-        std::bit_width(columns) - std::countr_zero(columns) > 3)
+    if (!rows)
         return {};
-    CellMask common = Around(m, n);
-    m.ForEach([&](int r, int c) { common &= Around(CellMask::Cell(r, c), n); });
-    return common - m;
+    const int top = std::countr_zero(rows);
+    const int bottom = std::bit_width(rows) - 1;
+    const int left = std::countr_zero(columns);
+    const int right = std::bit_width(columns) - 1;
+    CellMask common;
+    if (bottom - top > 2 || right - left > 2)
+        return common;
+    const uint32_t inside = n >= 32 ? ~0u : (1u << n) - 1;
+    const auto upTo = static_cast<uint32_t>((uint64_t{2} << (left + 1)) - 1); // columns left + 1 and before
+    const uint32_t near = upTo & ~((1u << std::max(right - 1, 0)) - 1) & inside;
+    for (int r = std::max(0, bottom - 1); r <= std::min(n - 1, top + 1); ++r)
+        common.Row[r] = near & ~m.Row[r];
+    return common;
 }
 
 // The part of m that holds (r, c): every cell reached from it through cells
