@@ -461,12 +461,16 @@ bool FindAllPlacements(const View& v, Sink& sink)
         int units[3];
     };
     std::vector<Group> groups;
+    // Each unit's choices taken alone.
+    int64_t choices[kMaxUnits];
+    for (int u = 0; u < p.Units; ++u)
+        choices[u] = Choose(v.Cand[u].Count(), std::max(0, static_cast<int>(v.Need[u])));
     auto add = [&](int kind, std::initializer_list<int> units) {
         Group g{kind, 1, static_cast<int>(groups.size()), 0, {}};
         for (int u : units) {
             if (v.Need[u] < 0)
                 return;
-            g.ways *= Choose(v.Cand[u].Count(), std::max(0, static_cast<int>(v.Need[u])));
+            g.ways *= choices[u];
             g.units[g.count++] = u;
         }
         if (g.ways > 1 && g.ways <= kMaxWays)
@@ -479,10 +483,12 @@ bool FindAllPlacements(const View& v, Sink& sink)
             const int a = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
             add(1, {a, a + 1});
         }
-    for (int a = 0; a < p.Units; ++a)
+    for (int a = 0; a < p.Units; ++a) {
+        const CellMask near = Around(v.Cand[a], n);
         for (int b = std::max(a + 1, 2 * n); b < p.Units; ++b)
-            if (Around(v.Cand[a], n).Intersects(v.Cand[b]))
+            if (near.Intersects(v.Cand[b]))
                 add(3, {a, b});
+    }
     for (int dir = 0; dir < 2; ++dir)
         for (int i = 0; i + 2 < n; ++i) {
             const int a = dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i);
