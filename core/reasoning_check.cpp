@@ -5,27 +5,6 @@
 
 namespace {
 
-// The most and the least of the stars the figure of rooms needs that it can
-// put in lines start to end.
-struct Share {
-    int most;
-    int least;
-};
-Share ShareOf(LineRooms& rooms, int start, int end)
-{
-    const int first = rooms.First();
-    const int last = rooms.Last();
-    if (first > last || last < start || first > end)
-        return {0, 0};
-    const int need = rooms.Need();
-    if (first >= start && last <= end)
-        return {need, need};
-    // The run crosses the cells' first line or their last (or both).
-    const int before = start > first ? rooms.Within(first, start - 1) : 0;
-    const int after = end < last ? rooms.Within(end + 1, last) : 0;
-    return {rooms.Within(std::max(start, first), std::min(end, last)), need - std::min(need, before + after)};
-}
-
 // The room of two neighbouring lines whose cells lie at the places along
 // them, counted up to limit: what RoomFor gives for their cells, since one
 // 2 x 2 block across both lines covers two neighbouring places and no block
@@ -253,7 +232,7 @@ const int8_t* RunShares::Of(const Puzzle& p, int fig, const CellMask& cells, int
         rooms_.Reset(cells, need, dir == 0, n);
         for (int start = 0; start < n; ++start)
             for (int end = start; end < std::min(n, start + kMaxBandLines); ++end) {
-                const auto [m, l] = ShareOf(rooms_, start, end);
+                const auto [m, l] = rooms_.InRun(start, end);
                 most[At(n, dir, start, end)] = static_cast<int8_t>(m);
                 least[At(n, dir, start, end)] = static_cast<int8_t>(l);
             }

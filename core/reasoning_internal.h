@@ -230,9 +230,10 @@ bool StarsTouch(const CellMask& stars, int n);
 bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive
-// lines whose figures can put too few stars there or must put too many.
-// True with what it is in broken, where given.
-bool FindBrokenCount(const View& v, bool texts, Found* broken);
+// lines (up to longest of them, short of all) whose figures can put too few
+// stars there or must put too many. True with what it is in broken, where
+// given.
+bool FindBrokenCount(const View& v, bool texts, Found* broken, int longest = kReasonMaxSide);
 
 // A supposed star at (r, c) and what it rules out at once: its neighbours,
 // and the rest of each of its units it completes.
@@ -314,6 +315,24 @@ public:
     int First() const { return first_; }
     int Last() const { return last_; }
     int Need() const { return need_; }
+    // The most and the least of the stars the cells need that they can put
+    // in lines start to end: all they need where they lie wholly inside, and
+    // where they cross the run's edge, the room inside, and what their room
+    // outside (two runs apart, whose rooms add up) leaves.
+    struct Share {
+        int most;
+        int least;
+    };
+    Share InRun(int start, int end)
+    {
+        if (Empty() || last_ < start || first_ > end)
+            return {0, 0};
+        if (first_ >= start && last_ <= end)
+            return {need_, need_};
+        const int before = start > first_ ? Within(first_, start - 1) : 0;
+        const int after = end < last_ ? Within(end + 1, last_) : 0;
+        return {Within(std::max(start, first_), std::min(end, last_)), need_ - std::min(need_, before + after)};
+    }
     // The room of the cells in lines a to b.
     int Of(int a, int b)
     {

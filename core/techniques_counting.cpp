@@ -289,7 +289,7 @@ bool FindBandCount(const View& v, Sink& sink)
     return false;
 }
 
-bool FindBrokenCount(const View& v, bool texts, Found* broken)
+bool FindBrokenCount(const View& v, bool texts, Found* broken, int longest)
 {
     const Puzzle& p = *v.P;
     const int n = p.N;
@@ -321,17 +321,14 @@ bool FindBrokenCount(const View& v, bool texts, Found* broken)
             return true;
         }
     // Consecutive lines whose figures can put too few or must put too many
-    // stars there. A figure whose cells left lie all inside the lines puts
-    // all it needs there; one that crosses their edge is counted by the room
-    // of its cells inside and outside, each a run of its lines (the cells
-    // outside are two runs apart, whose rooms add up).
+    // stars there, each figure's share of them as LineRooms::InRun tells.
     LineRooms rooms[2][kReasonMaxSide];
     for (int fig = 0; fig < n; ++fig) {
         const int u = p.FigureUnit(fig);
         for (int dir = 0; dir < 2; ++dir)
             rooms[dir][fig].Reset(v.Need[u] > 0 ? v.Cand[u] : CellMask{}, v.Need[u], dir == 0, n);
     }
-    for (int length = 1; length < n; ++length)
+    for (int length = 1; length < n && length <= longest; ++length)
         for (int dir = 0; dir < 2; ++dir) {
             const bool rows = dir == 0;
             for (int start = 0; start + length <= n; ++start) {
@@ -348,17 +345,9 @@ bool FindBrokenCount(const View& v, bool texts, Found* broken)
                 int most = 0;
                 int least = 0;
                 for (int fig = 0; fig < n; ++fig) {
-                    LineRooms& room = rooms[dir][fig];
-                    if (room.Empty() || room.Last() < start || room.First() > end)
-                        continue;
-                    const int need = room.Need();
-                    if (room.First() >= start && room.Last() <= end) {
-                        most += need;
-                        least += need;
-                        continue;
-                    }
-                    most += room.Of(start, end);
-                    least += need - std::min(need, room.Of(room.First(), start - 1) + room.Of(end + 1, room.Last()));
+                    const LineRooms::Share share = rooms[dir][fig].InRun(start, end);
+                    most += share.most;
+                    least += share.least;
                 }
                 if (most >= needed && least <= needed)
                     continue;

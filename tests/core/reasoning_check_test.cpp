@@ -1,10 +1,9 @@
 // The check of states with a few marks more than a base, worked out from
 // what the marks changed (the supposed stars and the placements are
 // thousands of such states), against the same rules counted afresh on each
-// state: the units, two neighbouring lines, and every run of up to five
-// lines, on boards whose counts the check keeps in bytes and on boards too
-// big for that, with the figures' shares kept from base to base until their
-// store starts afresh.
+// state (IsBroken, and FindBrokenCount's runs of up to five lines), on boards
+// whose counts the check keeps in bytes and on boards too big for that, with
+// the figures' shares kept from base to base.
 #include "grown_layout.h"
 #include "reasoning_internal.h"
 #include "shared_puzzles.h"
@@ -12,60 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Two neighbouring lines whose cells left fit in fewer 2 x 2 blocks than
-// they need, or a run of up to kMaxBandLines lines (short of all of them)
-// whose figures can put too few stars there or must put too many, counted
-// from the state alone.
-bool ShortCountsBroken(const View& v)
-{
-    const Puzzle& p = *v.P;
-    const int n = p.N;
-    auto line = [&](int dir, int i) { return dir == 0 ? p.RowUnit(i) : p.ColumnUnit(i); };
-    for (int dir = 0; dir < 2; ++dir)
-        for (int i = 0; i + 1 < n; ++i) {
-            const int need = v.Need[line(dir, i)] + v.Need[line(dir, i + 1)];
-            if (need > 0 && RoomFor(v.Cand[line(dir, i)] | v.Cand[line(dir, i + 1)], need, n) < need)
-                return true;
-        }
-    for (int dir = 0; dir < 2; ++dir) {
-        std::vector<LineRooms> rooms(static_cast<size_t>(n));
-        for (int fig = 0; fig < n; ++fig) {
-            const int u = p.FigureUnit(fig);
-            rooms[static_cast<size_t>(fig)].Reset(v.Need[u] > 0 ? v.Cand[u] : CellMask{}, v.Need[u], dir == 0, n);
-        }
-        for (int start = 0; start < n; ++start)
-            for (int end = start; end < std::min(n, start + kMaxBandLines) && end - start + 1 < n; ++end) {
-                int needed = 0;
-                for (int i = start; i <= end; ++i)
-                    needed += v.Need[line(dir, i)];
-                int most = 0;
-                int least = 0;
-                for (LineRooms& room : rooms) {
-                    if (room.Empty() || room.Last() < start || room.First() > end)
-                        continue;
-                    const int need = room.Need();
-                    if (room.First() >= start && room.Last() <= end) {
-                        most += need;
-                        least += need;
-                        continue;
-                    }
-                    most += room.Of(start, end);
-                    least += need - std::min(need, room.Of(room.First(), start - 1) + room.Of(end + 1, room.Last()));
-                }
-                if (most < needed || least > needed)
-                    return true;
-            }
-    }
-    return false;
-}
 
 struct CheckCase {
     std::string name;
@@ -147,7 +98,7 @@ TEST_P(ChangedMarks, BreakWhereTheStateCountedAfreshBreaks)
             View w;
             w.Build(p, s);
             const bool units = IsBroken(w);
-            const bool counts = ShortCountsBroken(w);
+            const bool counts = FindBrokenCount(w, false, nullptr, kMaxBandLines);
             ASSERT_EQ(check.Broken(s), units || counts) << "base " << b << ", state " << k;
             ASSERT_EQ(check.Broken(s, true), units) << "base " << b << ", state " << k;
             if (!units) {
