@@ -240,13 +240,15 @@ namespace {
 // What the steps from one state on keep for the steps after them, to find
 // each sooner: the scans that found nothing (which a step passes over while
 // the marks around them stay), the figures' shares of runs of lines, what
-// the counts of lines against figures found nothing with, and a solution,
-// whose stars the supposing techniques pass over while the marks agree with
-// it (the last three change nothing a step finds).
+// the counts of lines against figures found nothing with, the placements of
+// all placements' groups, and a solution, whose stars the supposing
+// techniques pass over while the marks agree with it (the last four change
+// nothing a step finds).
 struct StepMemo {
     ScanMemo Scans;
     RunShares Shares;
     LineSetMemo LineSets;
+    PlacementMemo Placements;
     // The explanation's solution, where it seeks one.
     SolutionMemo* Solution = nullptr;
 };
@@ -261,6 +263,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
     v.Memo = memo;
     v.Shares = kept ? &kept->Shares : nullptr;
     v.LineSets = kept ? &kept->LineSets : nullptr;
+    v.Placements = kept ? &kept->Placements : nullptr;
     v.Solution = kept ? kept->Solution : nullptr;
     std::unique_ptr<BreakCheck> checks;
     v.Checks = &checks;

@@ -58,6 +58,7 @@ void View::Update(const View& base, const State& state)
     Shares = base.Shares;
     Solution = nullptr; // the marks added are supposed
     LineSets = nullptr;
+    Placements = nullptr;
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);
     std::copy_n(base.Need.begin(), units, Need.begin());

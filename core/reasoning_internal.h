@@ -120,6 +120,28 @@ struct LineSetMemo {
     std::vector<int32_t> Nothing[2][2];
 };
 
+// The placements each group of all placements last had that kept the
+// units' rules (their new stars, and the cells they rule out), and the
+// marks then, for the groups that had few enough to go through them all.
+// Along an explanation, where marks only grow: while the board's stars stay
+// as they were and only more cells are ruled out, a group's placements are
+// just those of the kept ones that still keep the units' rules (a placement
+// made now was made then with the same stars, on fewer marks, and what
+// breaks a unit's rules stays broken as marks are added).
+struct PlacementMemo {
+    struct Placement {
+        CellMask Stars;
+        CellMask Out;
+        bool CountsBroken; // found to break a count of lines
+    };
+    struct Kept {
+        bool Whole = false; // all of them, none left for want of room
+        State At;
+        std::vector<Placement> Placements;
+    };
+    std::unordered_map<uint32_t, Kept> Groups;
+};
+
 // A state seen unit by unit: what each unit still needs and the cells left
 // to it.
 struct View {
@@ -138,6 +160,8 @@ struct View {
     RunShares* Shares = nullptr;
     // The explanation's undercounting and overcounting, where it keeps them.
     LineSetMemo* LineSets = nullptr;
+    // The explanation's groups' placements, where it keeps them.
+    PlacementMemo* Placements = nullptr;
     // A solution of the puzzle, where the explanation keeps one: no rule
     // breaks after a star supposed at one of its stars while the marks agree
     // with it, so the techniques that suppose a star pass over them.

@@ -200,17 +200,65 @@ int64_t Choose(int n, int k)
 // what the kept ones agree on.
 class Placements {
 public:
-    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget)
-        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget)
+    // kept: the group's placements kept from its last time, where the
+    // explanation keeps them; updated to those of this time.
+    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget, PlacementMemo::Kept* kept)
+        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget), kept_(kept)
     {
     }
 
     // False when there are too many placements to go through.
     bool Run()
     {
-        Unit(0, v_.S);
-        if (tried_ > kMaxPlacements || budget_ < 0)
+        if (!FromKept())
+            Unit(0, v_.S);
+        const bool whole = tried_ <= kMaxPlacements && budget_ >= 0;
+        const bool agreed = whole && Agree();
+        if (kept_) {
+            kept_->Whole = whole;
+            kept_->At = v_.S;
+            kept_->Placements = std::move(leaves_);
+        }
+        return whole && agreed;
+    }
+
+    int Ways = 0;
+    CellMask Always;   // stars in every placement kept
+    CellMask RuledOut; // cells ruled out by every placement kept
+
+private:
+    using Leaf = PlacementMemo::Placement;
+
+    // The placements from those kept, where the board's stars are as they
+    // were then and cells have only been ruled out since; false where it
+    // takes making them again.
+    bool FromKept()
+    {
+        if (!kept_ || !kept_->Whole || kept_->At.Star != v_.S.Star || !kept_->At.NoStar.SubsetOf(v_.S.NoStar))
             return false;
+        for (const Leaf& was : kept_->Placements) {
+            if (was.Stars.Intersects(v_.S.NoStar))
+                continue;
+            // A count of lines it broke stays broken with more cells ruled out.
+            const Leaf leaf{was.Stars, was.Out - v_.S.NoStar, was.CountsBroken};
+            const State next{v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out};
+            // Its stars keep apart from each other and from the others as
+            // they did; the units its marks are in, as they are now.
+            if (next.Star.Intersects(next.NoStar) || UnitsBroken(p_, next, leaf.Stars, CellMask{}, leaf.Out))
+                continue;
+            ++tried_;
+            --budget_;
+            leaves_.push_back(leaf);
+            if (tried_ > kMaxPlacements || budget_ < 0)
+                break;
+        }
+        return true;
+    }
+
+    // What the placements agree on: true, with Ways and what they agree
+    // on; their count only where they agree on something.
+    bool Agree()
+    {
         // What the kept placements agree on so far: the stars of all of them,
         // the cells all of them rule out; a placement that agrees already need
         // not be checked.
@@ -226,14 +274,14 @@ public:
         while (std::gcd(stride, count) != 1)
             ++stride;
         for (size_t j = 0, i = 0; j < count; ++j, i = (i + stride) % count) {
-            const Leaf& leaf = leaves_[i];
-            if (Ways > 0 && Always.SubsetOf(leaf.stars) && RuledOut.SubsetOf(leaf.out))
+            Leaf& leaf = leaves_[i];
+            if (Ways > 0 && Always.SubsetOf(leaf.Stars) && RuledOut.SubsetOf(leaf.Out))
                 continue;
             checked[i] = 1;
             if (Broken(leaf))
                 continue;
-            Always &= leaf.stars;
-            RuledOut &= leaf.out;
+            Always &= leaf.Stars;
+            RuledOut &= leaf.Out;
             ++Ways;
             if (!Always.Any() && !RuledOut.Any())
                 return true; // nothing agreed on: no need to count the rest
@@ -245,23 +293,16 @@ public:
         return true;
     }
 
-    int Ways = 0;
-    CellMask Always;   // stars in every placement kept
-    CellMask RuledOut; // cells ruled out by every placement kept
-
-private:
-    struct Leaf {
-        CellMask stars;
-        CellMask out;
-    };
-
-    bool Broken(const Leaf& leaf)
+    bool Broken(Leaf& leaf)
     {
+        if (leaf.CountsBroken)
+            return true;
         State s = v_.S;
-        s.Star |= leaf.stars;
-        s.NoStar |= leaf.out;
+        s.Star |= leaf.Stars;
+        s.NoStar |= leaf.Out;
         // Its stars keep apart and its units their rules: Choose saw to both.
-        return check_.CountsBroken(s);
+        leaf.CountsBroken = check_.CountsBroken(s);
+        return leaf.CountsBroken;
     }
 
     void Unit(int i, const State& s)
@@ -274,7 +315,7 @@ private:
         if (i == count_) {
             ++tried_;
             --budget_;
-            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar});
+            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar, false});
             return;
         }
         const int u = units_[i];
@@ -365,6 +406,7 @@ private:
     const int* units_;
     int count_;
     int& budget_;
+    PlacementMemo::Kept* const kept_;
     int tried_ = 0;
     std::vector<Leaf> leaves_;
 };
@@ -397,18 +439,18 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
     }
     if (need <= 0)
         return false;
-    // The memo's key: the group's units, and its reach: their cells.
+    // The memos' key: the group's units, and its reach: their cells.
     uint32_t key = 1u << 31;
+    for (int i = 0; i < count; ++i)
+        key |= static_cast<uint32_t>(units[i]) << (10 * i);
     CellMask reach;
     if (v.Memo) {
-        for (int i = 0; i < count; ++i) {
-            key |= static_cast<uint32_t>(units[i]) << (10 * i);
+        for (int i = 0; i < count; ++i)
             reach |= p.Unit[units[i]];
-        }
         if (v.Memo->Skip(key, reach, v.S))
             return false;
     }
-    Placements all(v, check, units, count, budget);
+    Placements all(v, check, units, count, budget, v.Placements ? &v.Placements->Groups[key] : nullptr);
     const bool whole = all.Run();
     Found f;
     f.Tech = TechniqueId::AllPlacements;
