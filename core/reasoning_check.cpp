@@ -76,10 +76,12 @@ void View::Update(const View& base, const State& state)
 
 bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out)
 {
+    return ring.Intersects(s.Star) || UnitsBroken(p, s, UnitsOf(p, stars | out));
+}
+
+bool UnitsBroken(const Puzzle& p, const State& s, std::array<uint64_t, 2> units)
+{
     const int n = p.N;
-    if (ring.Intersects(s.Star))
-        return true;
-    std::array<uint64_t, 2> units = UnitsOf(p, stars | out);
     if (p.K <= 2) {
         // The columns all at once, a bit a column, row by row: the stars
         // each has (one, two, three or more), whether it has cells left, and

@@ -252,6 +252,8 @@ bool StarsTouch(const CellMask& stars, int n);
 // stars keep apart from each other. ring: the cells around the new stars
 // (Around(stars) less the stars).
 bool UnitsBroken(const Puzzle& p, const State& s, const CellMask& stars, const CellMask& ring, const CellMask& out);
+// The same of the units given, as a focus (UnitsOf).
+bool UnitsBroken(const Puzzle& p, const State& s, std::array<uint64_t, 2> units);
 // What breaks a count of several lines: two neighbouring lines whose cells
 // left fit in fewer 2 x 2 blocks than the stars they need, or consecutive
 // lines (up to longest of them, short of all) whose figures can put too few

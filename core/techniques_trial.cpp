@@ -236,15 +236,20 @@ private:
     {
         if (!kept_ || !kept_->Whole || kept_->At.Star != v_.S.Star || !kept_->At.NoStar.SubsetOf(v_.S.NoStar))
             return false;
+        // The units with cells ruled out since: the others are as they were.
+        const std::array<uint64_t, 2> since = UnitsOf(p_, v_.S.NoStar - kept_->At.NoStar);
         for (const Leaf& was : kept_->Placements) {
             if (was.Stars.Intersects(v_.S.NoStar))
                 continue;
             // A count of lines it broke stays broken with more cells ruled out.
             const Leaf leaf{was.Stars, was.Out - v_.S.NoStar, was.CountsBroken};
-            const State next{v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out};
             // Its stars keep apart from each other and from the others as
-            // they did; the units its marks are in, as they are now.
-            if (next.Star.Intersects(next.NoStar) || UnitsBroken(p_, next, leaf.Stars, CellMask{}, leaf.Out))
+            // they did; of the units its marks are in, those changed since
+            // are asked again.
+            std::array<uint64_t, 2> units = UnitsOf(p_, leaf.Stars | leaf.Out);
+            units[0] &= since[0];
+            units[1] &= since[1];
+            if ((units[0] | units[1]) != 0 && UnitsBroken(p_, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out}, units))
                 continue;
             ++tried_;
             --budget_;
