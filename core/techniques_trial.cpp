@@ -270,6 +270,22 @@ private:
         Always = v_.Unknown;
         RuledOut = v_.Unknown;
         std::vector<char> checked(leaves_.size(), 0);
+        // The puzzle's solution, where the marks agree with it, has one of
+        // the placements, which breaks nothing: taken without asking.
+        if (const CellMask* solution = v_.Solution ? v_.Solution->Agreeing(v_.S, false) : nullptr) {
+            CellMask cells;
+            for (int i = 0; i < count_; ++i)
+                cells |= p_.Unit[units_[i]];
+            const CellMask stars = (*solution & cells) - v_.S.Star;
+            for (size_t i = 0; i < leaves_.size(); ++i)
+                if (leaves_[i].Stars == stars) {
+                    checked[i] = 1;
+                    Always &= leaves_[i].Stars;
+                    RuledOut &= leaves_[i].Out;
+                    ++Ways;
+                    break;
+                }
+        }
         // Neighbouring placements differ in the last unit's stars alone: the
         // first loop takes them far apart, by a stride of about five eighths
         // of their number that shares no factor with it, so that those it
