@@ -285,7 +285,8 @@ bool BreakCheck::Check(const State& s, const CellMask& changed, Rules rules)
         --need[p.FigureUnit(p.FigureOf[r][c])];
     });
     for (int u = 0; u < p.Units; ++u) {
-        if (!inFocus(u)) {
+        // The counts read a column's cells left from the board's (below).
+        if (!inFocus(u) || (rules == Rules::Counts && p.IsLine(u) && !p.IsRow(u))) {
             cand[u] = &base_.Cand[u];
             continue;
         }
