@@ -201,9 +201,12 @@ int64_t Choose(int n, int k)
 class Placements {
 public:
     // kept: the group's placements kept from its last time, where the
-    // explanation keeps them; updated to those of this time.
-    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget, PlacementMemo::Kept* kept)
-        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget), kept_(kept)
+    // explanation keeps them; updated to those of this time. counted: Ways
+    // the number of every placement where they agree on something (for the
+    // sentence), else only more than none.
+    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget, PlacementMemo::Kept* kept,
+               bool counted)
+        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget), kept_(kept), counted_(counted)
     {
     }
 
@@ -307,7 +310,10 @@ private:
             if (!Always.Any() && !RuledOut.Any())
                 return true; // nothing agreed on: no need to count the rest
         }
-        // Something agreed on: the other placements are counted too.
+        // Something agreed on, which the others, agreeing, leave as it is;
+        // they are counted too where the number is wanted.
+        if (!counted_)
+            return true;
         for (size_t i = 0; i < leaves_.size(); ++i)
             if (!checked[i] && !Broken(leaves_[i]))
                 ++Ways;
@@ -428,6 +434,7 @@ private:
     int count_;
     int& budget_;
     PlacementMemo::Kept* const kept_;
+    const bool counted_;
     int tried_ = 0;
     std::vector<Leaf> leaves_;
 };
@@ -471,7 +478,7 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
         if (v.Memo->Skip(key, reach, v.S))
             return false;
     }
-    Placements all(v, check, units, count, budget, v.Placements ? &v.Placements->Groups[key] : nullptr);
+    Placements all(v, check, units, count, budget, v.Placements ? &v.Placements->Groups[key] : nullptr, sink.Texts);
     const bool whole = all.Run();
     Found f;
     f.Tech = TechniqueId::AllPlacements;
