@@ -283,6 +283,7 @@ ReasonStatus Step(const Puzzle& p, const State& state, const ReasonOptions& opti
             found = std::move(sink.Kept);
             return ReasonStatus::Deduced;
         }
+        v.Passed |= TechniqueBit(e.Id);
     }
     if (memo && !memo->Off() && memo->TakeSkipped()) {
         // Nothing new where the memo let the scans look: once more, everywhere.

@@ -59,6 +59,7 @@ void View::Update(const View& base, const State& state)
     Solution = nullptr; // the marks added are supposed
     LineSets = nullptr;
     Placements = nullptr;
+    Passed = 0;
     Checks = nullptr;
     const auto units = static_cast<size_t>(P->Units);
     std::copy_n(base.Need.begin(), units, Need.begin());

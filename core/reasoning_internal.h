@@ -154,6 +154,9 @@ struct View {
     // The units a technique looks at (all after Build); a supposed star's
     // round looks only at those it changed, the others having nothing new.
     std::array<uint64_t, 2> Focus{};
+    // The techniques that have looked at the view and found nothing
+    // (TechniqueBit of each), as a step goes through them in order.
+    uint32_t Passed = 0;
     // The explanation's memo, where there is one.
     ScanMemo* Memo = nullptr;
     // The explanation's figures' shares of runs of lines, where it keeps them.

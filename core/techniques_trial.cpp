@@ -84,6 +84,11 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
     View with;
     View after;
     const CellMask* const solution = v.Solution ? v.Solution->Agreeing(v.S, true) : nullptr;
+    // Where the neighbours of a star and the pressured exclusion have just
+    // found nothing, no star here touches one or leaves a unit too little
+    // room at once (what Broken(supposed, true) asks).
+    constexpr uint32_t kAtOnce = TechniqueBit(TechniqueId::Neighbours) | TechniqueBit(TechniqueId::PressuredExclusion);
+    const bool atOnceNone = (v.Passed & kAtOnce) == kAtOnce;
     v.Unknown.ForEach([&](int r, int c) {
         if (stop)
             return;
@@ -101,7 +106,7 @@ bool FindOneStepContradiction(const View& v, Sink& sink)
             return;
         }
         const State supposed = WithStar(v, r, c);
-        if (check->Broken(supposed, true))
+        if (!atOnceNone && check->Broken(supposed, true))
             return; // a pressured exclusion, not this
         with.Update(v, supposed);
         RoundSink round(false);
