@@ -139,7 +139,31 @@ struct PlacementMemo {
         State At;
         std::vector<Placement> Placements;
     };
-    std::unordered_map<uint32_t, Kept> Groups;
+    // Group key's (none kept at first).
+    Kept& Of(uint32_t key) { return groups_[key]; }
+    // Keeps a group's placements as of at; past a bound on the memory,
+    // every other group's are let go first.
+    void Keep(Kept& kept, const State& at, bool whole, std::vector<Placement>&& placements)
+    {
+        count_ -= kept.Placements.size();
+        kept.Placements.clear();
+        if (count_ + placements.size() > kMaxKept) {
+            for (auto& [key, group] : groups_) {
+                group.Whole = false;
+                group.Placements = {};
+            }
+            count_ = 0;
+        }
+        kept.Whole = whole;
+        kept.At = at;
+        kept.Placements = std::move(placements);
+        count_ += kept.Placements.size();
+    }
+
+private:
+    static constexpr size_t kMaxKept = size_t{1} << 15; // about 6.5 MiB
+    std::unordered_map<uint32_t, Kept> groups_;
+    size_t count_ = 0;
 };
 
 // A state seen unit by unit: what each unit still needs and the cells left

@@ -205,13 +205,14 @@ int64_t Choose(int n, int k)
 // what the kept ones agree on.
 class Placements {
 public:
-    // kept: the group's placements kept from its last time, where the
-    // explanation keeps them; updated to those of this time. counted: Ways
+    // key: the group's, whose placements kept from its last time, where the
+    // explanation keeps them, it starts from, and keeps its own. counted: Ways
     // the number of every placement where they agree on something (for the
     // sentence), else only more than none.
-    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget, PlacementMemo::Kept* kept,
+    Placements(const View& v, BreakCheck& check, const int* units, int count, int& budget, uint32_t key,
                bool counted)
-        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget), kept_(kept), counted_(counted)
+        : v_(v), p_(*v.P), check_(check), units_(units), count_(count), budget_(budget), memo_(v.Placements),
+          kept_(memo_ ? &memo_->Of(key) : nullptr), counted_(counted)
     {
     }
 
@@ -222,11 +223,8 @@ public:
             Unit(0, v_.S);
         const bool whole = tried_ <= kMaxPlacements && budget_ >= 0;
         const bool agreed = whole && Agree();
-        if (kept_) {
-            kept_->Whole = whole;
-            kept_->At = v_.S;
-            kept_->Placements = std::move(leaves_);
-        }
+        if (memo_)
+            memo_->Keep(*kept_, v_.S, whole, std::move(leaves_));
         return whole && agreed;
     }
 
@@ -438,6 +436,7 @@ private:
     const int* units_;
     int count_;
     int& budget_;
+    PlacementMemo* const memo_;
     PlacementMemo::Kept* const kept_;
     const bool counted_;
     int tried_ = 0;
@@ -483,7 +482,7 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
         if (v.Memo->Skip(key, reach, v.S))
             return false;
     }
-    Placements all(v, check, units, count, budget, v.Placements ? &v.Placements->Groups[key] : nullptr, sink.Texts);
+    Placements all(v, check, units, count, budget, key, sink.Texts);
     const bool whole = all.Run();
     Found f;
     f.Tech = TechniqueId::AllPlacements;
