@@ -74,8 +74,10 @@ bool FindSeparateParts(const View& v, Sink& sink)
     };
     std::vector<Part> parts;
     for (int u = 0; u < p.Units; ++u) {
+        // A unit that needs one star, in two parts or more, each with room
+        // for it, leaves none of them bound to take it.
         const int need = v.Need[u];
-        if (!v.InFocus(u) || need <= 0)
+        if (!v.InFocus(u) || need <= 1)
             continue;
         parts.clear();
         if (p.IsLine(u)) {
