@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -240,9 +241,14 @@ std::optional<int> HandleExplainCommand(int argc, char* argv[], LayoutArgumentRe
             return 2;
         }
     }
-    const int64_t solutions = CountLayoutSolutions(layout, 2);
+    // The first solution counted is the explanation's too.
+    std::vector<TPoint> first;
+    const int64_t solutions = CountLayoutSolutions(layout, 2, [&](std::span<const TPoint> stars) {
+        if (first.empty())
+            first.assign(stars.begin(), stars.end());
+    });
     // Guesses only where there is something to find.
-    const Explanation e = Explain(layout, {o.guess && solutions > 0, true, 5, 0});
+    const Explanation e = Explain(layout, {o.guess && solutions > 0, true, 5, 0}, first);
     const End end = EndOf(solutions, e.Grading);
     if (o.grade)
         std::printf("%s\n", EndLine(end, e).c_str());

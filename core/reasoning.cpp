@@ -570,6 +570,17 @@ Explanation Explain(const TLayout& layout, const ExplainOptions& options)
     return e;
 }
 
+Explanation Explain(const TLayout& layout, const ExplainOptions& options, std::span<const TPoint> solution)
+{
+    Puzzle p;
+    BuildPuzzle(layout, p);
+    Explanation e;
+    Grade grade;
+    SolutionMemo known(layout, solution);
+    Run(p, &known, options, &e, grade);
+    return e;
+}
+
 Grade GradeLayout(const TLayout& layout, const ExplainOptions& options)
 {
     Puzzle p;

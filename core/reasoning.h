@@ -194,6 +194,10 @@ struct Explanation {
 
 // From the empty board to the end.
 Explanation Explain(const TLayout& layout, const ExplainOptions& options = {});
+// The same where the caller has counted the layout's solutions already:
+// solution the stars of one of them, none where it has none. What the
+// explanation finds is the same; it only need not look for one itself.
+Explanation Explain(const TLayout& layout, const ExplainOptions& options, std::span<const TPoint> solution);
 // The same without sentences or steps kept: for grading many layouts.
 Grade GradeLayout(const TLayout& layout, const ExplainOptions& options = {});
 

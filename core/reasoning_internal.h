@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -101,6 +102,13 @@ class RunShares;
 class SolutionMemo {
 public:
     explicit SolutionMemo(const TLayout& layout) : layout_(&layout) {}
+    // One known already: its stars, none where the layout has no solution.
+    SolutionMemo(const TLayout& layout, std::span<const TPoint> stars)
+        : layout_(&layout), sought_(true), found_(!stars.empty())
+    {
+        for (const TPoint& star : stars)
+            stars_.Set(star.Y, star.X);
+    }
     // The stars of the solution where the layout has one and the state's
     // marks agree with it; seek: look for it if not looked for yet.
     const CellMask* Agreeing(const State& s, bool seek);
