@@ -115,9 +115,12 @@ bool FindPartOfAUnit(const View& v, Sink& sink)
         const int need = v.Need[a];
         if (need <= 0)
             continue;
+        // The units that hold some of its cells left, in order.
+        const std::array<uint64_t, 2> holding = UnitsOf(p, v.Cand[a]);
         for (int b = 0; b < p.Units; ++b) {
             // A unit of another kind (two rows or two figures never share a cell).
-            if (b == a || (p.IsRow(a) == p.IsRow(b) && p.IsFigure(a) == p.IsFigure(b)))
+            if (b == a || (p.IsRow(a) == p.IsRow(b) && p.IsFigure(a) == p.IsFigure(b)) ||
+                !((holding[static_cast<size_t>(b >> 6)] >> (b & 63)) & 1u))
                 continue;
             const CellMask inside = v.Cand[a] & p.Unit[b];
             const CellMask outside = v.Cand[a] - p.Unit[b];
