@@ -205,7 +205,15 @@ bool FindBandCount(const View& v, Sink& sink)
                 if (!usable || needed <= 0)
                     continue;
                 const uint32_t lines = ((2u << (end - start)) - 1) << start;
-                const CellMask band = LinesMask(p, rows, lines);
+                // The band's cells, made where they are asked for.
+                CellMask band;
+                bool banded = false;
+                auto bandCells = [&]() -> const CellMask& {
+                    if (!banded)
+                        band = LinesMask(p, rows, lines);
+                    banded = true;
+                    return band;
+                };
                 shares.clear();
                 int most = 0;
                 int least = 0;
@@ -229,7 +237,7 @@ bool FindBandCount(const View& v, Sink& sink)
                             outside = std::min(need, (first < start ? room.Within(first, start - 1) : 0) +
                                                          (last > end ? room.Within(end + 1, last) : 0));
                         } else {
-                            outside = RoomFor(v.Cand[p.FigureUnit(fig)] - band, need, n);
+                            outside = RoomFor(v.Cand[p.FigureUnit(fig)] - bandCells(), need, n);
                         }
                     }
                     most += inside;
@@ -242,8 +250,8 @@ bool FindBandCount(const View& v, Sink& sink)
                     continue;
                 for (Share& share : shares) {
                     const CellMask& cand = v.Cand[p.FigureUnit(share.figure)];
-                    share.in = cand & band;
-                    share.out = cand - band;
+                    share.in = cand & bandCells();
+                    share.out = cand - bandCells();
                 }
                 const bool atMost = most == needed;
                 Found f;
@@ -257,7 +265,7 @@ bool FindBandCount(const View& v, Sink& sink)
                 }
                 if (!f.NoStars.Any())
                     continue;
-                f.Because = band & v.Unknown;
+                f.Because = bandCells() & v.Unknown;
                 for (int i = start; i < start + length; ++i)
                     f.AddUnit(LineUnit(p, rows, i));
                 for (const Share& s : shares)
