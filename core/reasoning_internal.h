@@ -147,6 +147,8 @@ struct PlacementMemo {
         State At;
         std::vector<Placement> Placements;
     };
+    // The most placements kept in all, about 6.5 MiB.
+    static constexpr size_t kMaxKept = size_t{1} << 15;
     // Group key's (none kept at first).
     Kept& Of(uint32_t key) { return groups_[key]; }
     // Keeps a group's placements as of at; past a bound on the memory,
@@ -169,7 +171,6 @@ struct PlacementMemo {
     }
 
 private:
-    static constexpr size_t kMaxKept = size_t{1} << 15; // about 6.5 MiB
     std::unordered_map<uint32_t, Kept> groups_;
     size_t count_ = 0;
 };

@@ -121,4 +121,33 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"8 x 8, 1 star", SolvableRandom(8, 1, 5), 40, 100}),
     [](const testing::TestParamInfo<CheckCase>& board) { return "Board" + std::to_string(board.index); });
 
+// The placements all placements keeps of its groups stay within their
+// bound: past it the other groups' are let go (they make theirs again), and
+// the group kept last, and what the scan holds of every group, stay good.
+TEST(PlacementMemo, LetsTheOtherGroupsGoPastItsBound)
+{
+    PlacementMemo memo;
+    PlacementMemo::Kept& first = memo.Of(1);
+    PlacementMemo::Kept& second = memo.Of(2);
+    const size_t half = PlacementMemo::kMaxKept / 2 + 1;
+    State at;
+    at.Star.Set(0, 0);
+    memo.Keep(first, at, true, std::vector<PlacementMemo::Placement>(half));
+    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half / 2));
+    EXPECT_TRUE(first.Whole);
+    EXPECT_EQ(first.Placements.size(), half);
+    // Past the bound: the first is let go, the second kept.
+    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half));
+    EXPECT_FALSE(first.Whole);
+    EXPECT_TRUE(first.Placements.empty());
+    EXPECT_TRUE(second.Whole);
+    EXPECT_EQ(second.Placements.size(), half);
+    EXPECT_TRUE(second.At.Star.Has(0, 0));
+    // A group kept again counts once: the same number again fits.
+    memo.Keep(second, at, false, std::vector<PlacementMemo::Placement>(half));
+    EXPECT_FALSE(second.Whole);
+    EXPECT_EQ(second.Placements.size(), half);
+    EXPECT_EQ(&memo.Of(1), &first);
+}
+
 } // namespace

@@ -302,14 +302,23 @@ void LayoutWindowTest::openLayoutFromTheFileDialog()
     file.write(kStrips.toUtf8());
     file.close();
 
-    // The user picks the file in the dialog and opens it.
+    // The user picks the file in the dialog and opens it, again while the
+    // dialog is up (one still reading the folder may not take it yet), and
+    // gives up after ten seconds rather than wait for ever.
     bool picked = false;
+    int ticks = 0;
+    bool gaveUp = false;
     QTimer pick;
     pick.setInterval(10);
     connect(&pick, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || picked)
+        if (!dialog)
             return;
+        if (++ticks > 1000) {
+            gaveUp = true;
+            static_cast<QDialog*>(dialog)->reject();
+            return;
+        }
         picked = true;
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();
@@ -317,6 +326,7 @@ void LayoutWindowTest::openLayoutFromTheFileDialog()
     pick.start();
     MenuEntry(form, QString::fromUtf8("Open layout…"))->trigger();
     QVERIFY(picked);
+    QVERIFY2(!gaveUp, "the file dialog did not take the file");
     QVERIFY(boxes.seen.isEmpty());
     QVERIFY(ShowsLayout(form, Read(kStrips)));
 }
