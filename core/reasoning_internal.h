@@ -137,10 +137,12 @@ struct LineSetMemo {
 // made now was made then with the same stars, on fewer marks, and what
 // breaks a unit's rules stays broken as marks are added).
 struct PlacementMemo {
+    // What the counts of lines said of a placement.
+    enum class Counts : uint8_t { NotAsked, Broken, Held };
     struct Placement {
         CellMask Stars;
         CellMask Out;
-        bool CountsBroken; // found to break a count of lines
+        Counts Said;
     };
     struct Kept {
         bool Whole = false; // all of them, none left for want of room
@@ -483,6 +485,8 @@ public:
     // whose units are known to keep IsBroken's rules (a placement's, each
     // unit checked as its marks were added).
     bool CountsBroken(const State& s);
+    // The base breaks a rule: every state does.
+    bool BaseBroken() const { return broken_; }
 
 private:
     enum class Rules { Units, All, Counts };

@@ -234,6 +234,7 @@ public:
 
 private:
     using Leaf = PlacementMemo::Placement;
+    using Counts = PlacementMemo::Counts;
 
     // The placements from those kept, where the board's stars are as they
     // were then and cells have only been ruled out since; false where it
@@ -242,20 +243,28 @@ private:
     {
         if (!kept_ || !kept_->Whole || kept_->At.Star != v_.S.Star || !kept_->At.NoStar.SubsetOf(v_.S.NoStar))
             return false;
-        // The units with cells ruled out since: the others are as they were.
-        const std::array<uint64_t, 2> since = UnitsOf(p_, v_.S.NoStar - kept_->At.NoStar);
+        // The cells ruled out since, and their units: the others are as
+        // they were.
+        const CellMask ruled = v_.S.NoStar - kept_->At.NoStar;
+        const std::array<uint64_t, 2> since = UnitsOf(p_, ruled);
         for (const Leaf& was : kept_->Placements) {
             if (was.Stars.Intersects(v_.S.NoStar))
                 continue;
-            // A count of lines it broke stays broken with more cells ruled out.
-            const Leaf leaf{was.Stars, was.Out - v_.S.NoStar, was.CountsBroken};
+            // A placement that rules out all the cells ruled out since
+            // leaves the board as it did then: what the counts of lines said
+            // of it holds. One they found broken stays broken with more cells
+            // ruled out.
+            const bool same = ruled.SubsetOf(was.Out);
+            const Leaf leaf{was.Stars, was.Out - v_.S.NoStar,
+                            was.Said == Counts::Broken || same ? was.Said : Counts::NotAsked};
             // Its stars keep apart from each other and from the others as
             // they did; of the units its marks are in, those changed since
             // are asked again.
             std::array<uint64_t, 2> units = UnitsOf(p_, leaf.Stars | leaf.Out);
             units[0] &= since[0];
             units[1] &= since[1];
-            if ((units[0] | units[1]) != 0 && UnitsBroken(p_, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out}, units))
+            if (!same && (units[0] | units[1]) != 0 &&
+                UnitsBroken(p_, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out}, units))
                 continue;
             ++tried_;
             --budget_;
@@ -292,6 +301,18 @@ private:
                     break;
                 }
         }
+        // Those the counts of lines are known to hold (last time, on the
+        // same board), free to take too.
+        if (!check_.BaseBroken())
+            for (size_t i = 0; i < leaves_.size(); ++i)
+                if (!checked[i] && leaves_[i].Said == Counts::Held) {
+                    checked[i] = 1;
+                    Always &= leaves_[i].Stars;
+                    RuledOut &= leaves_[i].Out;
+                    ++Ways;
+                }
+        if (Ways > 0 && !Always.Any() && !RuledOut.Any())
+            return true; // nothing agreed on: no need to count the rest
         // Neighbouring placements differ in the last unit's stars alone: the
         // first loop takes them far apart, by a stride of about five eighths
         // of their number that shares no factor with it, so that those it
@@ -302,7 +323,7 @@ private:
             ++stride;
         for (size_t j = 0, i = 0; j < count; ++j, i = (i + stride) % count) {
             Leaf& leaf = leaves_[i];
-            if (Ways > 0 && Always.SubsetOf(leaf.Stars) && RuledOut.SubsetOf(leaf.Out))
+            if (checked[i] || (Ways > 0 && Always.SubsetOf(leaf.Stars) && RuledOut.SubsetOf(leaf.Out)))
                 continue;
             checked[i] = 1;
             if (Broken(leaf))
@@ -325,14 +346,16 @@ private:
 
     bool Broken(Leaf& leaf)
     {
-        if (leaf.CountsBroken)
+        if (leaf.Said == Counts::Broken)
             return true;
+        if (leaf.Said == Counts::Held)
+            return check_.BaseBroken();
         State s = v_.S;
         s.Star |= leaf.Stars;
         s.NoStar |= leaf.Out;
         // Its stars keep apart and its units their rules: Choose saw to both.
-        leaf.CountsBroken = check_.CountsBroken(s);
-        return leaf.CountsBroken;
+        leaf.Said = check_.CountsBroken(s) ? Counts::Broken : Counts::Held;
+        return leaf.Said == Counts::Broken;
     }
 
     void Unit(int i, const State& s)
@@ -345,7 +368,7 @@ private:
         if (i == count_) {
             ++tried_;
             --budget_;
-            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar, false});
+            leaves_.push_back({s.Star - v_.S.Star, s.NoStar - v_.S.NoStar, Counts::NotAsked});
             return;
         }
         const int u = units_[i];
