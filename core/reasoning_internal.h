@@ -144,32 +144,56 @@ struct PlacementMemo {
         CellMask Out;
         Counts Said;
     };
+    // A group's, kept compactly: each placement's stars and cells ruled out
+    // as the board's rows alone.
     struct Kept {
         bool Whole = false; // all of them, none left for want of room
         State At;
-        std::vector<Placement> Placements;
+        int Side = 0;
+        std::vector<uint32_t> Rows; // 2 * Side a placement
+        std::vector<Counts> Said;
+        size_t Size() const { return Said.size(); }
+        // Placement i.
+        Placement Get(size_t i) const
+        {
+            Placement placement{{}, {}, Said[i]};
+            const uint32_t* rows = &Rows[i * 2 * static_cast<size_t>(Side)];
+            std::copy_n(rows, Side, placement.Stars.Row.begin());
+            std::copy_n(rows + Side, Side, placement.Out.Row.begin());
+            return placement;
+        }
     };
-    // The most placements kept in all, about 6.5 MiB.
+    // The most placements kept in all: about 2.6 MiB on a 10 x 10 board,
+    // 6.5 MiB on the largest.
     static constexpr size_t kMaxKept = size_t{1} << 15;
     // Group key's (none kept at first).
     Kept& Of(uint32_t key) { return groups_[key]; }
-    // Keeps a group's placements as of at; past a bound on the memory,
-    // every other group's are let go first.
-    void Keep(Kept& kept, const State& at, bool whole, std::vector<Placement>&& placements)
+    // Keeps a group's placements as of at, on a board of side n; past a
+    // bound on the memory, every other group's are let go first.
+    void Keep(Kept& kept, const State& at, bool whole, const std::vector<Placement>& placements, int n)
     {
-        count_ -= kept.Placements.size();
-        kept.Placements.clear();
+        count_ -= kept.Size();
+        kept.Rows.clear();
+        kept.Said.clear();
         if (count_ + placements.size() > kMaxKept) {
             for (auto& [key, group] : groups_) {
                 group.Whole = false;
-                group.Placements = {};
+                group.Rows = {};
+                group.Said = {};
             }
             count_ = 0;
         }
         kept.Whole = whole;
         kept.At = at;
-        kept.Placements = std::move(placements);
-        count_ += kept.Placements.size();
+        kept.Side = n;
+        kept.Rows.reserve(placements.size() * 2 * static_cast<size_t>(n));
+        kept.Said.reserve(placements.size());
+        for (const Placement& placement : placements) {
+            kept.Rows.insert(kept.Rows.end(), placement.Stars.Row.begin(), placement.Stars.Row.begin() + n);
+            kept.Rows.insert(kept.Rows.end(), placement.Out.Row.begin(), placement.Out.Row.begin() + n);
+            kept.Said.push_back(placement.Said);
+        }
+        count_ += kept.Size();
     }
 
 private:

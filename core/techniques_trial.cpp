@@ -224,7 +224,7 @@ public:
         const bool whole = tried_ <= kMaxPlacements && budget_ >= 0;
         const bool agreed = whole && Agree();
         if (memo_)
-            memo_->Keep(*kept_, v_.S, whole, std::move(leaves_));
+            memo_->Keep(*kept_, v_.S, whole, leaves_, p_.N);
         return whole && agreed;
     }
 
@@ -247,7 +247,8 @@ private:
         // they were.
         const CellMask ruled = v_.S.NoStar - kept_->At.NoStar;
         const std::array<uint64_t, 2> since = UnitsOf(p_, ruled);
-        for (const Leaf& was : kept_->Placements) {
+        for (size_t i = 0; i < kept_->Size(); ++i) {
+            const Leaf was = kept_->Get(i);
             if (was.Stars.Intersects(v_.S.NoStar))
                 continue;
             // A placement that rules out all the cells ruled out since

@@ -132,21 +132,28 @@ TEST(PlacementMemo, LetsTheOtherGroupsGoPastItsBound)
     const size_t half = PlacementMemo::kMaxKept / 2 + 1;
     State at;
     at.Star.Set(0, 0);
-    memo.Keep(first, at, true, std::vector<PlacementMemo::Placement>(half));
-    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half / 2));
+    PlacementMemo::Placement one{CellMask::Cell(9, 9), CellMask::Cell(8, 8), PlacementMemo::Counts::Held};
+    memo.Keep(first, at, true, std::vector<PlacementMemo::Placement>(half, one), 10);
+    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half / 2, one), 10);
     EXPECT_TRUE(first.Whole);
-    EXPECT_EQ(first.Placements.size(), half);
+    ASSERT_EQ(first.Size(), half);
+    // Kept as it was given: the board's rows of its cells, and what the
+    // counts said.
+    const PlacementMemo::Placement back = first.Get(half - 1);
+    EXPECT_EQ(back.Stars, one.Stars);
+    EXPECT_EQ(back.Out, one.Out);
+    EXPECT_EQ(back.Said, one.Said);
     // Past the bound: the first is let go, the second kept.
-    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half));
+    memo.Keep(second, at, true, std::vector<PlacementMemo::Placement>(half, one), 10);
     EXPECT_FALSE(first.Whole);
-    EXPECT_TRUE(first.Placements.empty());
+    EXPECT_EQ(first.Size(), 0u);
     EXPECT_TRUE(second.Whole);
-    EXPECT_EQ(second.Placements.size(), half);
+    EXPECT_EQ(second.Size(), half);
     EXPECT_TRUE(second.At.Star.Has(0, 0));
     // A group kept again counts once: the same number again fits.
-    memo.Keep(second, at, false, std::vector<PlacementMemo::Placement>(half));
+    memo.Keep(second, at, false, std::vector<PlacementMemo::Placement>(half, one), 10);
     EXPECT_FALSE(second.Whole);
-    EXPECT_EQ(second.Placements.size(), half);
+    EXPECT_EQ(second.Size(), half);
     EXPECT_EQ(&memo.Of(1), &first);
 }
 
