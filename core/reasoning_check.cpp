@@ -202,7 +202,15 @@ const int8_t* RunShares::Of(const Puzzle& p, int fig, const CellMask& cells, int
     const size_t width = static_cast<size_t>(2 * Runs(n));
     if (2 * (keys_.size() + 1) > slots_.size()) {
         // Twice as many places, or a fresh start past a bound on the memory.
-        const bool full = keys_.size() >= 8192;
+        const bool full = keys_.size() >= kMaxKeys;
+        if (slots_.empty()) {
+            // Room for every key up to the bound from the start: the shares
+            // are then never moved, and a page is touched once, as the keys
+            // reach it (growing by copies touched each page several times).
+            keys_.reserve(kMaxKeys);
+            rows_.reserve(kMaxKeys * static_cast<size_t>(n) / 2);
+            shares_.reserve(kMaxKeys * width);
+        }
         if (full) {
             keys_.clear();
             rows_.clear();

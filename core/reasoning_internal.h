@@ -481,6 +481,8 @@ public:
     const int8_t* Of(const Puzzle& p, int fig, const CellMask& cells, int need);
 
 private:
+    // Past this many keys, the kept shares start afresh.
+    static constexpr size_t kMaxKeys = 8192;
     static uint64_t Hash(const Puzzle& p, int fig, const uint32_t* rows, int need);
     struct Key {
         int fig;
