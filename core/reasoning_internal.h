@@ -168,6 +168,12 @@ struct PlacementMemo {
     static constexpr size_t kMaxKept = size_t{1} << 15;
     // Group key's (none kept at first).
     Kept& Of(uint32_t key) { return groups_[key]; }
+    // The same where there is one, else null.
+    const Kept* Find(uint32_t key) const
+    {
+        const auto it = groups_.find(key);
+        return it == groups_.end() ? nullptr : &it->second;
+    }
     // Keeps a group's placements as of at, on a board of side n; past a
     // bound on the memory, every other group's are let go first.
     void Keep(Kept& kept, const State& at, bool whole, const std::vector<Placement>& placements, int n)

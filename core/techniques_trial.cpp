@@ -219,7 +219,7 @@ public:
     // False when there are too many placements to go through.
     bool Run()
     {
-        if (!FromKept())
+        if (!FromKept() && !FromFirstUnits())
             Unit(0, v_.S);
         const bool whole = tried_ <= kMaxPlacements && budget_ >= 0;
         const bool agreed = whole && Agree();
@@ -241,14 +241,44 @@ private:
     // takes making them again.
     bool FromKept()
     {
-        if (!kept_ || !kept_->Whole || kept_->At.Star != v_.S.Star || !kept_->At.NoStar.SubsetOf(v_.S.NoStar))
+        return KeptNow(kept_, [&](const Leaf& leaf) {
+            ++tried_;
+            --budget_;
+            leaves_.push_back(leaf);
+            return tried_ <= kMaxPlacements && budget_ >= 0;
+        });
+    }
+
+    // The placements grown from those kept of the group of all its units
+    // but the last (the first units' placements are the states this group's
+    // making reaches before its last unit, in the same order); false where
+    // there are none to grow from.
+    bool FromFirstUnits()
+    {
+        if (!memo_ || count_ < 2)
+            return false;
+        uint32_t key = 1u << 31;
+        for (int i = 0; i + 1 < count_; ++i)
+            key |= static_cast<uint32_t>(units_[i]) << (10 * i);
+        return KeptNow(memo_->Find(key), [&](const Leaf& leaf) {
+            Unit(count_ - 1, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out});
+            return tried_ <= kMaxPlacements && budget_ >= 0;
+        });
+    }
+
+    // Hands take each of kept's placements that still keep the units' rules
+    // now, in order, while it says go on; false where kept cannot be used.
+    template <class Take>
+    bool KeptNow(const PlacementMemo::Kept* kept, Take&& take) const
+    {
+        if (!kept || !kept->Whole || kept->At.Star != v_.S.Star || !kept->At.NoStar.SubsetOf(v_.S.NoStar))
             return false;
         // The cells ruled out since, and their units: the others are as
         // they were.
-        const CellMask ruled = v_.S.NoStar - kept_->At.NoStar;
+        const CellMask ruled = v_.S.NoStar - kept->At.NoStar;
         const std::array<uint64_t, 2> since = UnitsOf(p_, ruled);
-        for (size_t i = 0; i < kept_->Size(); ++i) {
-            const Leaf was = kept_->Get(i);
+        for (size_t i = 0; i < kept->Size(); ++i) {
+            const Leaf was = kept->Get(i);
             if (was.Stars.Intersects(v_.S.NoStar))
                 continue;
             // A placement that rules out all the cells ruled out since
@@ -267,10 +297,7 @@ private:
             if (!same && (units[0] | units[1]) != 0 &&
                 UnitsBroken(p_, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out}, units))
                 continue;
-            ++tried_;
-            --budget_;
-            leaves_.push_back(leaf);
-            if (tried_ > kMaxPlacements || budget_ < 0)
+            if (!take(leaf))
                 break;
         }
         return true;
