@@ -99,44 +99,51 @@ private:
     }
 
     // Make pressed on a slow request, with the dialog up, until the progress
-    // shows. The dialog draws a fresh seed each time, and a few seeds make
-    // even this puzzle in under a second: then the dialog is opened and Make
-    // pressed again.
+    // shows and the status follows the work. The dialog draws a fresh seed
+    // each time, and a few seeds make even this puzzle in under a second, or
+    // give up as soon: then Make is pressed again (the dialog opened again
+    // where it is gone).
     bool MakeSlow(TestForm* form, const std::string& name)
     {
         bool shown = false;
         for (int attempt = 0; attempt < 8 && !shown; ++attempt) {
-            if (attempt > 0 && !OpenDialog(form, name))
+            if (attempt > 0 && !Gui([] { return DialogUp() != nullptr; }) && !OpenDialog(form, name))
                 return false;
             const QString before = Gui([form] { return form->LayoutLinkText(); });
             Choose(kSlow);
             Keys("Return");
             bool made = false;
-            if (!WaitFor([this, form, &before, &made] {
-                    const QProgressBar* bar = Control<QProgressBar>("progressBar");
-                    const QLabel* status = Control<QLabel>("statusLabel");
-                    if (bar && bar->isVisible() && status && status->text().contains(QLatin1String("Candidate")))
-                        return true;
-                    made = Gone(form) && form->LayoutLinkText() != before;
-                    return made;
-                })) {
+            auto madeNow = [this, form, &before, &made] {
+                made = Gone(form) && form->LayoutLinkText() != before;
+                return made;
+            };
+            auto making = [] {
+                const QProgressBar* bar = Control<QProgressBar>("progressBar");
+                const QLabel* status = Control<QLabel>("statusLabel");
+                return bar && bar->isVisible() && status && status->text().contains(QLatin1String("Candidate"));
+            };
+            if (!WaitFor([&] { return making() || madeNow(); })) {
                 Fail(name + ": no progress shown while the puzzle is made");
                 return false;
             }
-            shown = !made;
+            if (made)
+                continue;
+            // The window goes on meanwhile: its timers run, the status follows
+            // the work (or the work ends, made or given up: another seed).
+            const QString status = Gui([] { return Control<QLabel>("statusLabel")->text(); });
+            if (!WaitFor([&] {
+                    const QLabel* label = Control<QLabel>("statusLabel");
+                    return (label && label->text() != status) || madeNow();
+                })) {
+                Fail(name + ": the status stood still while the puzzle was made");
+                return false;
+            }
+            shown = !made && Gui(making);
         }
         if (!shown) {
-            Fail(name + ": every seed made the slow puzzle at once");
+            Fail(name + ": every seed made the slow puzzle, or gave it up, at once");
             return false;
         }
-        // The window goes on meanwhile: its timers run, the status follows
-        // the work.
-        const QString before = Gui([] { return Control<QLabel>("statusLabel")->text(); });
-        if (!WaitFor([before] {
-                const QLabel* status = Control<QLabel>("statusLabel");
-                return status && status->text() != before;
-            }))
-            Fail(name + ": the status stood still while the puzzle was made");
         if (const char* shot = std::getenv("PARCELOT_NEW_PUZZLE_SHOT")) {
             // With the window manager's frame, once it is there.
             WaitFor([] {
