@@ -60,4 +60,21 @@ if [ "$1" = --native ]; then
     echo "a native Wayland window"
     exit 0
 fi
-"$@"
+
+# Qt 6.4's Wayland plugin reads the compositor's events on a thread of its
+# own and now and then frees one of them twice, which libwayland stops with
+# "wl_proxy_unref: Assertion `proxy->refcount > 0' failed" (mended in later
+# Qt, not in Debian 12's): a run that ends so is run once more, and says so.
+set +e
+"$@" >"$work/run.log" 2>&1
+status=$?
+set -e
+cat "$work/run.log"
+if [ "$status" != 0 ] && grep -q "wl_proxy_unref: Assertion" "$work/run.log"; then
+    echo "weston_test: Qt's Wayland plugin freed an event twice; once more" >&2
+    set +e
+    "$@"
+    status=$?
+    set -e
+fi
+exit "$status"
