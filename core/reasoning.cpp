@@ -559,26 +559,30 @@ const CellMask* SolutionMemo::Agreeing(const State& s, bool seek)
     return found_ && s.Star.SubsetOf(stars_) && !s.NoStar.Intersects(stars_) ? &stars_ : nullptr;
 }
 
-Explanation Explain(const TLayout& layout, const ExplainOptions& options)
+namespace {
+
+Explanation Explained(const TLayout& layout, const ExplainOptions& options, SolutionMemo& solution)
 {
     Puzzle p;
     BuildPuzzle(layout, p);
     Explanation e;
     Grade grade;
-    SolutionMemo solution(layout);
     Run(p, &solution, options, &e, grade);
     return e;
 }
 
+} // namespace
+
+Explanation Explain(const TLayout& layout, const ExplainOptions& options)
+{
+    SolutionMemo solution(layout);
+    return Explained(layout, options, solution);
+}
+
 Explanation Explain(const TLayout& layout, const ExplainOptions& options, std::span<const TPoint> solution)
 {
-    Puzzle p;
-    BuildPuzzle(layout, p);
-    Explanation e;
-    Grade grade;
     SolutionMemo known(layout, solution);
-    Run(p, &known, options, &e, grade);
-    return e;
+    return Explained(layout, options, known);
 }
 
 Grade GradeLayout(const TLayout& layout, const ExplainOptions& options)

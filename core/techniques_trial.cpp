@@ -197,6 +197,15 @@ int64_t Choose(int n, int k)
     return c;
 }
 
+// The memos' key of a group: its units, in order.
+uint32_t GroupKey(const int* units, int count)
+{
+    uint32_t key = 1u << 31;
+    for (int i = 0; i < count; ++i)
+        key |= static_cast<uint32_t>(units[i]) << (10 * i);
+    return key;
+}
+
 // Every placement of the stars a group of units still needs, one unit after
 // the other, each star ruling out its neighbours and the rest of the units it
 // completes; a placement is kept when nothing is broken at once, in a unit or
@@ -257,10 +266,7 @@ private:
     {
         if (!memo_ || count_ < 2)
             return false;
-        uint32_t key = 1u << 31;
-        for (int i = 0; i + 1 < count_; ++i)
-            key |= static_cast<uint32_t>(units_[i]) << (10 * i);
-        return KeptNow(memo_->Find(key), [&](const Leaf& leaf) {
+        return KeptNow(memo_->Find(GroupKey(units_, count_ - 1)), [&](const Leaf& leaf) {
             Unit(count_ - 1, {v_.S.Star | leaf.Stars, v_.S.NoStar | leaf.Out});
             return tried_ <= kMaxPlacements && budget_ >= 0;
         });
@@ -313,8 +319,15 @@ private:
         Always = v_.Unknown;
         RuledOut = v_.Unknown;
         std::vector<char> checked(leaves_.size(), 0);
+        // Placement i, known to break nothing, taken without asking.
+        auto take = [&](size_t i) {
+            checked[i] = 1;
+            Always &= leaves_[i].Stars;
+            RuledOut &= leaves_[i].Out;
+            ++Ways;
+        };
         // The puzzle's solution, where the marks agree with it, has one of
-        // the placements, which breaks nothing: taken without asking.
+        // the placements, which breaks nothing.
         if (const CellMask* solution = v_.Solution ? v_.Solution->Agreeing(v_.S, false) : nullptr) {
             CellMask cells;
             for (int i = 0; i < count_; ++i)
@@ -322,23 +335,16 @@ private:
             const CellMask stars = (*solution & cells) - v_.S.Star;
             for (size_t i = 0; i < leaves_.size(); ++i)
                 if (leaves_[i].Stars == stars) {
-                    checked[i] = 1;
-                    Always &= leaves_[i].Stars;
-                    RuledOut &= leaves_[i].Out;
-                    ++Ways;
+                    take(i);
                     break;
                 }
         }
         // Those the counts of lines are known to hold (last time, on the
-        // same board), free to take too.
+        // same board).
         if (!check_.BaseBroken())
             for (size_t i = 0; i < leaves_.size(); ++i)
-                if (!checked[i] && leaves_[i].Said == Counts::Held) {
-                    checked[i] = 1;
-                    Always &= leaves_[i].Stars;
-                    RuledOut &= leaves_[i].Out;
-                    ++Ways;
-                }
+                if (!checked[i] && leaves_[i].Said == Counts::Held)
+                    take(i);
         if (Ways > 0 && !Always.Any() && !RuledOut.Any())
             return true; // nothing agreed on: no need to count the rest
         // Neighbouring placements differ in the last unit's stars alone: the
@@ -522,10 +528,8 @@ bool TryGroup(const View& v, BreakCheck& check, Sink& sink, const int* units, in
     }
     if (need <= 0)
         return false;
-    // The memos' key: the group's units, and its reach: their cells.
-    uint32_t key = 1u << 31;
-    for (int i = 0; i < count; ++i)
-        key |= static_cast<uint32_t>(units[i]) << (10 * i);
+    // The memos' key, and the scans' memo's reach: the units' cells.
+    const uint32_t key = GroupKey(units, count);
     CellMask reach;
     if (v.Memo) {
         for (int i = 0; i < count; ++i)
